@@ -1,0 +1,45 @@
+#pragma once
+
+#include <list>
+
+#include "model/GL_Object.h"
+
+// An ordered sequence of child objects, drawn first to last. Every container
+// of the model derives from it. A list links its children and sets their
+// parent, but never deletes them.
+class GL_List : public GL_Object {
+public:
+    using Children = std::list<GL_Object*>;
+
+    GL_List() = default;
+    GL_List(const GL_List& other) = default;
+    ~GL_List() override;
+
+    void DeleteFiller() override;
+    int32_t GetKind() override;
+    int32_t GetType() override;
+    void DrawContent(RenderBuffer* rb) override;
+    void Save(BaseSaver* saver) override;
+    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+
+    virtual void RemoveAll();
+    virtual void Add(GL_Object* child);
+    virtual void AddFront(GL_Object* child);
+    virtual void Remove(GL_Object* obj);
+    virtual void InsertBefore(GL_Object* obj, GL_Object* before);
+    virtual int32_t Contains(GL_Object* obj, int32_t recursive);
+    virtual GL_Object* GetChild(int32_t index);
+    virtual int32_t RenderBelow(RenderBuffer* rb, GL_Object* stop);
+    virtual int32_t RenderAbove(RenderBuffer* rb, GL_Object* obj);
+    virtual int32_t IsEmpty();
+
+    GL_Object* GetNextChild(GL_Object* child);
+    GL_Object* GetPreviousChild(GL_Object* child);
+
+    // Read-only access for walks of derived classes and of other subsystems.
+    const Children& GetChildren() const { return children; }
+    size_t Count() const { return children.size(); }
+
+protected:
+    Children children;
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+
+#include "model/BBox.h"
+#include "model/LineStyle.h"
+#include "model/ObjectTypes.h"
+#include "model/Point.h"
+
+class BaseSaver;
+class GL_Filler;
+class ObjectTool;
+class RenderBuffer;
+class SnapEngine;
+struct SnapCandidate;
+struct ToolEvent;
+struct Object; // an object of the GUI layer; the model only passes it on
+
+// The root of every drawing object: the project, its layers, the grid, every
+// shape, compound objects, paths, construction lines, text and the selection.
+// It holds what every object has and declares the one polymorphic interface
+// through which the other subsystems work on objects.
+class GL_Object {
+public:
+    static constexpr size_t kMaxNameLength = 299;
+
+    GL_Object();
+    GL_Object(const GL_Object& other);
+    GL_Object& operator=(const GL_Object&) = delete;
+
+    // Copies and their data.
+    virtual GL_Object* Clone();
+    virtual void CopyTo(GL_Object* dst);
+    virtual ~GL_Object();
+    virtual void DeleteFiller();
+    virtual int32_t GetKind();
+    virtual int32_t GetType();
+
+    // Geometry.
+    virtual void SetX1(double v);
+    virtual void SetY1(double v);
+    virtual void SetX2(double v);
+    virtual void SetY2(double v);
+    virtual void SetP1(double x, double y);
+    virtual void SetP2(double x, double y);
+    virtual void MoveCentreTo(double x, double y);
+    virtual void UpdateBBox();
+    virtual Point GetCentre();
+    virtual int32_t NeedsUniformScale(int32_t mode);
+    virtual void ResizeX(Point& origin, double factor);
+    virtual void ResizeY(Point& origin, double factor);
+    virtual void ScaleX(double x0, double f);
+    virtual void ScaleY(double y0, double f);
+    virtual void Scale(Point& origin, double f);
+    virtual void Rotate(double angle);
+
+    // Flags.
+    virtual void SetFlags(uint32_t mask);
+    virtual int32_t TestFlags(uint32_t mask);
+    virtual void ClearFlags(uint32_t mask);
+
+    // Rendering: DrawContent adds the outline to the renderer's path (or
+    // renders children); Render fills and strokes it. Render is final.
+    virtual void DrawContent(RenderBuffer* rb);
+    void Render(RenderBuffer* rb);
+
+    virtual void Save(BaseSaver* saver);
+
+    // Snapping.
+    virtual void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current);
+    virtual void FilterCatch(SnapCandidate* candidate);
+
+    // Hooks of the tools and panels.
+    virtual void DrawHandles(Object* display, RenderBuffer* view);
+    virtual ObjectTool* GetEditTool();
+
+    // Style, fill and containers.
+    virtual void SetParent(GL_Object* parent);
+    virtual LineStyle GetStyle();
+    virtual void SetStyle(LineStyle& style);
+    virtual GL_Filler* GetFiller(int16_t inherit);
+    virtual void SetFiller(GL_Filler* f);
+    virtual GL_Object* GetParent();
+    virtual GL_Object* GetLayer();
+    virtual GL_Object* GetProject();
+
+    // Open figures.
+    virtual Point* GetFirstPoint();
+    virtual Point* GetLastPoint();
+    virtual int32_t Reverse();
+
+    virtual int32_t AlwaysZero();
+    virtual void SetCombined(int32_t combined);
+    virtual int32_t CanCombine();
+    virtual int32_t GetAttributeLock(int16_t inherit);
+    virtual int32_t IsNotRoot();
+    virtual Object* GetPropertiesGroup();
+
+    // Non-virtual helpers.
+    const char* GetName();
+    void SetName(const char* text);
+    const char* GetTypeName();
+    Point GetP1() const { return {box.x1, box.y1}; }
+    Point GetP2() const { return {box.x2, box.y2}; }
+    Point GetOuterP1() const;
+    Point GetOuterP2() const;
+    const BBox& GetBox() const { return box; }
+    GL_Object* Duplicate();
+    void CopyWithFiller(GL_Object* dst);
+
+    // Sets the modified flag of the project this object belongs to, if any.
+    void MarkModified();
+
+protected:
+    LineStyle style;
+    BBox box;
+    GL_Object* parent = nullptr;
+    GL_Filler* filler = nullptr;
+    std::string name; // at most kMaxNameLength bytes
+    uint32_t flags = 0;
+};
