@@ -108,8 +108,11 @@ public:
     GL_Object* Duplicate();
     void CopyWithFiller(GL_Object* dst);
 
-    // Sets the modified flag of the project this object belongs to, if any.
+    // Sets the modified flag of the project this object belongs to, if any:
+    // GetProject()->SetModified(1). Only GL_Project keeps the flag.
     void MarkModified();
+    virtual void SetModified(int32_t modified) { (void)modified; }
+    virtual int32_t IsModified() { return 0; }
 
 protected:
     LineStyle style;
