@@ -1,0 +1,196 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <agg_path_storage.h>
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_rasterizer_sl_clip.h>
+#include <agg_rendering_buffer.h>
+#include <agg_scanline_u.h>
+
+#include "model/LineStyle.h"
+#include "model/Point.h"
+#include "render/DirtyRect.h"
+
+// Owned by the platform layer; Blit hands it on untouched (render/BlitTarget.h).
+struct RastPort;
+// Model value types that only pass through FillGradient, which draws nothing.
+struct GradientVector;
+struct ColorStop;
+
+// The raster canvas: ARGB32 pixels (bytes A, R, G, B on every machine) with
+// a view transform from millimetres to pixels, a dirty rectangle of what
+// changed, and the path, fill and stroke primitives the drawing objects
+// paint themselves with.
+//
+// An object paints in three steps: it adds its outline to the current path
+// (MoveTo ... AddSpline), its filler fills that path (Fill, FillPicture,
+// FillGradient; the path stays), and Stroke draws and empties it. Groups
+// raise the collect level so that several outlines become one path that is
+// filled and stroked once.
+//
+// Coordinates handed to the primitives are millimetres; they are truncated to
+// whole pixels before they enter the path. Non-finite coordinates are
+// dropped silently: nothing of that primitive is added.
+class RenderBuffer {
+public:
+    // Thrown by the constructor when the pixel memory cannot be had (or the
+    // size is negative or too large to address); no buffer exists then.
+    struct New {};
+
+    // A buffer of width x height pixels, all opaque white and all dirty,
+    // scale 4.0 pixels per millimetre, offsets 0.
+    RenderBuffer(int32_t width, int32_t height);
+    ~RenderBuffer();
+    RenderBuffer(const RenderBuffer&) = delete;
+    RenderBuffer& operator=(const RenderBuffer&) = delete;
+
+    // --- View transform -------------------------------------------------
+    // mm -> pixel: value x scale - offset, truncated toward zero. Results
+    // beyond the int32 range saturate; NaN gives 0.
+    int32_t ToPixelX(double x) const;
+    int32_t ToPixelY(double y) const;
+    // pixel -> mm: (pixel + offset) / scale.
+    double FromPixelX(int32_t px) const;
+    double FromPixelY(int32_t py) const;
+
+    double GetScale() const { return scale; }
+    void SetScale(double s) { scale = s; }
+    double GetOffsetX() const { return offsetX; }
+    double GetOffsetY() const { return offsetY; }
+    void SetOffsetX(double x) { offsetX = x; }
+    void SetOffsetY(double y) { offsetY = y; }
+    RenderBuffer* SetView(double newOffsetX, double newOffsetY, double newScale);
+    // Takes the other buffer's offsets and scale.
+    void CopyView(const RenderBuffer* other);
+
+    // --- Accessors -------------------------------------------------------
+    // Rows are GetStride() bytes apart (width x 4 + 16).
+    uint8_t* GetPixels() { return pixels; }
+    const uint8_t* GetPixels() const { return pixels; }
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeight() const { return height; }
+    int32_t GetStride() const { return stride; }
+    // The current path in pixels (moves, lines and closes only).
+    const agg::path_storage& GetPath() const { return path; }
+    int32_t GetCollectLevel() const { return collectLevel; }
+
+    // --- Dirty rectangle --------------------------------------------------
+    DirtyRect GetDirtyRect() const { return dirty; }
+    // Union without clipping and without a test for emptiness.
+    void AddDirtyRect(DirtyRect r);
+    // Grows by the pixel of (x, y) mm, clamped to the buffer.
+    void AddDirtyPoint(double x, double y);
+    // The four clamped growth steps of AddDirtyPoint; each returns the pixel
+    // coordinate it used.
+    int32_t ExtendDirtyX1(int32_t px);
+    int32_t ExtendDirtyY1(int32_t py);
+    int32_t ExtendDirtyX2(int32_t px);
+    int32_t ExtendDirtyY2(int32_t py);
+
+    // --- Pixel operations -------------------------------------------------
+    // Every pixel becomes the colour's bytes (no blending); dirty becomes
+    // (32000, 32000, -1, -1).
+    void Clear(uint32_t colour);
+    // Blends the colour (bytes used as they are) over the pixel rectangle
+    // [x1, x2) x [y1, y2), clipped to the buffer. dirty is not changed.
+    void FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+    // FillPixelRect with the corners converted from millimetres. Note the
+    // colour comes first.
+    void FillRect(uint32_t colour, double x1, double y1, double x2, double y2);
+    // Copies pixels from (srcX, srcY) to the window rectangle (destX, destY)
+    // .. (destX2, destY2) through the platform's pixel copy. The request is
+    // narrowed to what lies inside this buffer.
+    void Blit(RastPort* rp, int32_t srcX, int32_t srcY, int32_t destX, int32_t destY,
+              int32_t destX2, int32_t destY2);
+    // Composes the other buffer's dirty area "over" this one as premultiplied
+    // colours and grows this buffer's dirty rectangle by it.
+    void Composite(const RenderBuffer* other);
+    // Copies all pixels of the other buffer when its dirty rectangle has
+    // x1 < x2; returns this buffer's dirty rectangle clipped to the buffer
+    // (as it was before any reset); reset != 0 empties it afterwards to
+    // (32000, 32000, 0, 0).
+    DirtyRect CopyFrom(const RenderBuffer* other, int32_t reset);
+
+    // --- Path building ----------------------------------------------------
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void AddLine(double x1, double y1, double x2, double y2);
+    void AddPolyline(const Point* points, unsigned count, int16_t closed);
+    void AddCircle(double cx, double cy, double radius);
+    // radiusY across the tilt direction, radiusX along it; tilt in radians.
+    void AddEllipse(double cx, double cy, double radiusY, double radiusX, double tilt);
+    // direction 1 runs through increasing angles, anything else decreasing.
+    void AddArc(int32_t direction, double cx, double cy, double radiusY, double radiusX,
+                double start, double end, double tilt);
+    // Flattened to exactly 100 points.
+    void AddBezier(const Point* controls, unsigned count);
+    void AddSpline(const Point* points, unsigned count, int32_t closed);
+    void AddRegularPolygon(const Point* centre, const Point* basePoints, int32_t count,
+                           int32_t segments);
+    void ClosePath();
+    void BeginCollect() { ++collectLevel; }
+    void EndCollect() { --collectLevel; }
+
+    // --- Painting ---------------------------------------------------------
+    // Fills the current path; closes its last sub-path first, and that close
+    // stays for the stroke. Channels become (c + 1) / 256.
+    void Fill(uint32_t colour);
+    // Fills the current path with a picture (bytes A, R, G, B) scaled to
+    // cover the path's box and turned by angle.
+    void FillPicture(agg::rendering_buffer picture, double angle);
+    // Gradient fills are stored and saved but not rasterised: draws nothing.
+    void FillGradient(const GradientVector* vector, int32_t count, const ColorStop* stops);
+    // Strokes and empties the current path; channels become c / 256. The
+    // stroke's box grows dirty without clamping.
+    void Stroke(const LineStyle* style);
+
+    // --- Pixel marks ------------------------------------------------------
+    void SetPixelBlack(unsigned x, unsigned y);
+    // The grid mark: a plus of nine pixels, kept 3 pixels off the edges.
+    void DrawCross(const Point* p);
+    void DrawPoint(const Point* p);
+
+    // --- Construction-line marks (only grow dirty) -------------------------
+    void SetShowConstruction(int16_t on) { showConstruction = on; }
+    void MarkConstructionLine(const Point* p, double angle);
+    void MarkConstructionRay(const Point* p, double angle);
+    void MarkSlicerRays(const Point* p, int32_t count, int32_t direction, uint32_t mode,
+                        double angle1, double angle2);
+
+    // --- Text (not rasterised; these draw nothing) ------------------------
+    void SetFont(const char* family, double size);
+    void DrawText(const Point* position, const char* text, const LineStyle* style);
+    void DrawTextCursor(const Point* position, const char* text, const LineStyle* style,
+                        int32_t cursor);
+
+private:
+    using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl>;
+
+    bool IsCollecting() const { return collectLevel > 0; }
+    void GrowDirty(int32_t px, int32_t py);
+    void GrowDirtyUnclamped(double x1, double y1, double x2, double y2);
+    void PathMoveToPixel(int32_t px, int32_t py);
+    void PathLineToPixel(int32_t px, int32_t py);
+    void AppendTurned(agg::path_storage& shape, double cx, double cy, double tilt);
+    void AddBezierPixels(const double* xy, unsigned count);
+    void MarkRay(double px, double py, double angle);
+    void ResetRasterizer();
+
+    agg::rendering_buffer rows;
+    agg::path_storage path;
+    Rasterizer rasterizer;
+    agg::scanline_u8 scanline;
+    int32_t stride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double scale = 4.0;
+    uint8_t* pixels = nullptr;
+    int32_t collectLevel = 0;
+    int16_t continuePath = 0;
+    int16_t showConstruction = 1;
+    DirtyRect dirty;
+};
