@@ -97,15 +97,24 @@ public:
     virtual Object* GetPropertiesGroup();
 
     // Non-virtual helpers.
+    // The name; a path member answers a shared empty text.
     const char* GetName();
+    // Keeps at most kMaxNameLength bytes, cut at a UTF-8 character boundary.
     void SetName(const char* text);
+    // The catalog text of the type, "" while no text lookup is registered
+    // (model/ModelHooks.h).
     const char* GetTypeName();
+    int32_t GetTypeCatalogId();
     Point GetP1() const { return {box.x1, box.y1}; }
     Point GetP2() const { return {box.x2, box.y2}; }
     Point GetOuterP1() const;
     Point GetOuterP2() const;
     const BBox& GetBox() const { return box; }
+    // A clone with a clone of the filler of its own.
     GL_Object* Duplicate();
+    // Makes dst a copy of this object but keeps dst's filler object, with
+    // this object's fill settings copied into it; when the filler classes
+    // differ (or dst had none) dst gets a clone of this object's filler.
     void CopyWithFiller(GL_Object* dst);
 
     // Sets the modified flag of the project this object belongs to, if any:

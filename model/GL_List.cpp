@@ -1,0 +1,207 @@
+#include "model/GL_List.h"
+
+#include <algorithm>
+
+#include "files/BaseSaver.h"
+#include "model/GL_ParentFiller.h"
+
+// The children belong to whoever made them; the list only links them.
+GL_List::~GL_List() = default;
+
+void GL_List::DeleteFiller()
+{
+    GL_Object::DeleteFiller();
+    for (GL_Object* child : children)
+        child->DeleteFiller();
+}
+
+int32_t GL_List::GetKind()
+{
+    return OBJKIND_LIST;
+}
+
+int32_t GL_List::GetType()
+{
+    return OBJTYPE_NONE;
+}
+
+void GL_List::DrawContent(RenderBuffer* rb)
+{
+    for (GL_Object* child : children)
+        child->Render(rb);
+}
+
+void GL_List::Save(BaseSaver* saver)
+{
+    if (!saver)
+        return;
+    for (GL_Object* child : children) {
+        LineStyle childStyle = child->GetStyle();
+        saver->SetStyle(childStyle);
+        child->Save(saver);
+    }
+}
+
+void GL_List::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+{
+    for (GL_Object* child : children)
+        child->Catch(event, engine, current);
+}
+
+void GL_List::RemoveAll()
+{
+    children.clear();
+}
+
+void GL_List::Add(GL_Object* child)
+{
+    if (!child)
+        return;
+    child->SetParent(this);
+    children.push_back(child);
+    MarkModified();
+}
+
+void GL_List::AddFront(GL_Object* child)
+{
+    if (!child)
+        return;
+    child->SetParent(this);
+    children.push_front(child);
+    MarkModified();
+}
+
+void GL_List::Remove(GL_Object* obj)
+{
+    if (!obj)
+        return;
+    GL_Object* holder = obj->GetParent();
+    if (!holder)
+        return;
+    if (holder == this) {
+        children.remove(obj);
+    } else if (holder->GetKind() & OBJKIND_LIST) {
+        static_cast<GL_List*>(holder)->Remove(obj);
+    }
+    MarkModified();
+}
+
+void GL_List::InsertBefore(GL_Object* obj, GL_Object* before)
+{
+    if (!obj)
+        return;
+    if (!before) {
+        children.push_front(obj);
+    } else {
+        auto at = std::find(children.begin(), children.end(), before);
+        children.insert(at, obj); // at the end when before is no child
+    }
+    obj->SetParent(this);
+    MarkModified();
+}
+
+int32_t GL_List::Contains(GL_Object* obj, int32_t recursive)
+{
+    for (GL_Object* child : children) {
+        if (child == obj)
+            return 1;
+    }
+    if (!recursive)
+        return 0;
+    for (GL_Object* child : children) {
+        if ((child->GetKind() & OBJKIND_LIST) && static_cast<GL_List*>(child)->Contains(obj, 1))
+            return 1;
+    }
+    return 0;
+}
+
+GL_Object* GL_List::GetChild(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= children.size())
+        return nullptr;
+    auto it = children.begin();
+    std::advance(it, index);
+    return *it;
+}
+
+int32_t GL_List::RenderBelow(RenderBuffer* rb, GL_Object* stop)
+{
+    for (GL_Object* child : children) {
+        if (child == stop)
+            break;
+        child->Render(rb);
+    }
+    return 1;
+}
+
+int32_t GL_List::RenderAbove(RenderBuffer* rb, GL_Object* obj)
+{
+    // The child that holds obj: obj itself or its ancestor right below us.
+    GL_Object* holder = obj;
+    GL_Object* p = obj ? obj->GetParent() : nullptr;
+    while (p && p != this) {
+        holder = p;
+        p = p->GetParent();
+    }
+    if (!obj || !p)
+        return 1;
+    bool above = false;
+    for (GL_Object* child : children) {
+        if (above)
+            child->Render(rb);
+        else if (child == holder)
+            above = true;
+    }
+    return 1;
+}
+
+int32_t GL_List::IsEmpty()
+{
+    return children.empty() ? 1 : 0;
+}
+
+// The list that really holds child, when it is another list than this one.
+static GL_List* OtherHolder(GL_List* self, GL_Object* child, bool& orphan)
+{
+    orphan = false;
+    if (!child)
+        return nullptr;
+    GL_Object* holder = child->GetParent();
+    if (!holder) {
+        orphan = true;
+        return nullptr;
+    }
+    if (holder != self && (holder->GetKind() & OBJKIND_LIST))
+        return static_cast<GL_List*>(holder);
+    return nullptr;
+}
+
+GL_Object* GL_List::GetNextChild(GL_Object* child)
+{
+    bool orphan = false;
+    if (GL_List* other = OtherHolder(this, child, orphan))
+        return other->GetNextChild(child);
+    if (orphan || children.empty())
+        return nullptr;
+    if (!child)
+        return children.front();
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end() || ++it == children.end())
+        return nullptr;
+    return *it;
+}
+
+GL_Object* GL_List::GetPreviousChild(GL_Object* child)
+{
+    bool orphan = false;
+    if (GL_List* other = OtherHolder(this, child, orphan))
+        return other->GetPreviousChild(child);
+    if (orphan || children.empty())
+        return nullptr;
+    if (!child)
+        return children.back();
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end() || it == children.begin())
+        return nullptr;
+    return *--it;
+}

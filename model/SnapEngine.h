@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/SnapCandidate.h"
+
+class BaseTool;
+class GL_Object;
+struct Object;
+struct ToolEvent;
+
+// Bits of the engine's mode word.
+enum SnapMode : uint32_t {
+    SNAPMODE_ACTIVELAYER = 0x1, // ask only the active layer when the edit scope says so
+};
+
+// Values of editScopeSetting.
+enum EditScope : int32_t {
+    EDITSCOPE_ACTIVELAYER = 0, // "Only active layer"
+    EDITSCOPE_DRAWING = 1,     // "Whole drawing"
+};
+
+// The edit scope the settings window keeps; the engine reads it only in
+// SNAPMODE_ACTIVELAYER.
+extern int32_t editScopeSetting;
+
+// How the engine tells its canvas what a snap found, once per Snap: changed
+// is the current catch when it changed in this snap (the snap indicator must
+// be redrawn), else null; count and found are for the status display. The
+// canvas registers itself as context; display is the event's canvas.
+using SnapNotifyFn = void (*)(void* context, Object* display, SnapCandidate* changed, uint32_t count,
+                              int32_t found);
+
+// The snapping engine of one canvas: collects the candidates that the
+// drawing offers near the pointer, lets the tool veto and reorder them,
+// weights and sorts them and keeps the current catch, whose point replaces
+// the pointer position the tools see. A catch held long enough is locked.
+//
+// The candidate tables are fixed; a snap that is offered more candidates
+// than they hold keeps the best ones by CompareCandidates (the worst entry is
+// replaced by a better newcomer), so nothing is ever written past them and
+// Snap allocates nothing.
+class SnapEngine {
+public:
+    static constexpr uint32_t kMaxCandidates = 20;
+    static constexpr double kNoCandidateDistance = 10000.0;
+    static constexpr double kRadiusPixels = 5.0;
+
+    explicit SnapEngine(GL_Object* root);
+
+    double GetRadius() const { return radius; }
+    void SetKindMask(uint32_t mask) { kindMask = mask; }
+    void SetTool(BaseTool* t) { tool = t; }
+    void SetMode(uint32_t m) { mode = m; }
+    void SetCatchOwner(GL_Object* owner) { catchOwner = owner; }
+    GL_Object* GetCatchOwner() const { return catchOwner; }
+    void SetNotify(SnapNotifyFn fn, void* context)
+    {
+        notify = fn;
+        notifyContext = context;
+    }
+
+    // The only way a GL_Object::Catch hands in a candidate.
+    void AddCandidate(SnapCandidate* c);
+    // One snap for the event; answers the current catch (kind 0: none).
+    SnapCandidate* Snap(ToolEvent* event);
+    // The nearest candidate of that kind that object offers, unfiltered;
+    // valid until the next call. Null when it offers none.
+    SnapCandidate* NearestOfKind(ToolEvent* event, GL_Object* object, int32_t kind);
+
+    // 2 when b must come before a, else 1. Not a strict ordering: candidates
+    // with CANDFLAG_SAME_POINT stay before anything they are compared with.
+    int32_t CompareCandidates(const SnapCandidate* a, const SnapCandidate* b) const;
+    void SortCandidates();
+    void MoveCandidate(uint32_t from, uint32_t to);
+    void BringOwnerToFront(GL_Object* owner);
+    void BringKindToFront(int32_t kind);
+
+    SnapCandidate* GetCurrent() { return &current; }
+    const SnapCandidate& GetPrevious() const { return previous; }
+    SnapCandidate* GetCandidates() { return candidates; }
+    uint32_t GetCount() const { return count; }
+    uint32_t GetCollectedCount() const { return collectedCount; }
+    uint32_t GetMode() const { return mode; }
+    uint32_t GetKindMask() const { return kindMask; }
+    uint32_t GetCatchSeconds() const { return catchSeconds; }
+    GL_Object* GetRoot() const { return root; }
+
+private:
+    double Weight(const SnapCandidate* c) const;
+    void AppendCandidate(const SnapCandidate& c);
+    void AppendCollected(const SnapCandidate& c);
+    void AskDrawing(ToolEvent* event);
+    bool FollowCatch(const SnapCandidate& best, uint32_t seconds);
+    void TakeOverCatch(const SnapCandidate& best, uint32_t seconds);
+
+    int16_t collecting = 0;
+    uint32_t catchSeconds = 0;
+    GL_Object* root = nullptr;
+    GL_Object* catchOwner = nullptr;
+    BaseTool* tool = nullptr;
+    SnapCandidate current;
+    SnapCandidate previous;
+    SnapCandidate candidates[kMaxCandidates];
+    SnapCandidate collected[kMaxCandidates];
+    double radius = 0.0;
+    uint32_t mode = 0;
+    uint32_t count = 0;
+    uint32_t collectedCount = 0;
+    uint32_t kindMask = 0;
+    int32_t collectKind = 0; // the kind NearestOfKind looks for
+    SnapNotifyFn notify = nullptr;
+    void* notifyContext = nullptr;
+};
