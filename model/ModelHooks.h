@@ -30,10 +30,18 @@ using EditToolFn = ObjectTool* (*)(int32_t editorKind, GL_Object* obj);
 // (3) The extra group of properties an object shows in the object window.
 using PropertiesGroupFn = Object* (*)(GL_Object* obj);
 
+// (4) Edit marks drawn straight into a canvas window on top of the picture
+// (the window overlays): the handle cross centred on a pixel position, and
+// the guide line from an arc's centre to its end point. Pixel positions are
+// relative to the canvas's inner area.
+using HandleCrossFn = void (*)(Object* display, int32_t x, int32_t y);
+using GuideLineFn = void (*)(Object* display, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 // Registering null removes a hook.
 void SetTextLookupHook(TextLookupFn fn);
 void SetEditToolHook(EditToolFn fn);
 void SetPropertiesGroupHook(PropertiesGroupFn fn);
+void SetOverlayHooks(HandleCrossFn cross, GuideLineFn guide);
 
 // The text of a catalog id, or "" without a registered lookup (never null).
 const char* LookupText(int32_t catalogId);
@@ -41,3 +49,6 @@ const char* LookupText(int32_t catalogId);
 ObjectTool* LookupEditTool(int32_t editorKind, GL_Object* obj);
 // The properties group of obj, or null without a registered hook.
 Object* LookupPropertiesGroup(GL_Object* obj);
+// Draw through the overlay hooks; nothing without them.
+void DrawHandleCrossHook(Object* display, int32_t x, int32_t y);
+void DrawGuideLineHook(Object* display, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
