@@ -1,0 +1,34 @@
+#include "model/GL_Bezier.h"
+
+#include "files/BaseSaver.h"
+#include "model/ModelHooks.h"
+#include "model/SnapEngine.h"
+#include "render/RenderBuffer.h"
+#include "tools/ToolEvent.h"
+
+GL_Object* GL_Bezier::Clone() { return new GL_Bezier(*this); }
+
+void GL_Bezier::CopyTo(GL_Object* dst) { CopyAllTo(static_cast<GL_Bezier*>(dst)); }
+
+int32_t GL_Bezier::GetType() { return OBJTYPE_BEZIER; }
+
+void GL_Bezier::DrawContent(RenderBuffer* rb) {
+    if (points.size() >= 2)
+        rb->AddBezier(points.data(), static_cast<unsigned>(points.size()));
+}
+
+void GL_Bezier::Save(BaseSaver* saver) { saver->SaveBezier(this); }
+
+void GL_Bezier::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+    const double radius = engine->GetRadius();
+    const Point p{event->x, event->y};
+    CatchPoints(p, radius, engine, kControlPoints, true);
+    CatchCurve(points.data(), GetPointCount(), p, radius, engine, 1);
+    GL_Object::Catch(event, engine, current);
+}
+
+void GL_Bezier::DrawHandles(Object* display, RenderBuffer* view) {
+    DrawCrossesAt(display, view, kControlPoints);
+}
+
+ObjectTool* GL_Bezier::GetEditTool() { return LookupEditTool(EDITOR_BEZIER, this); }

@@ -1,0 +1,64 @@
+#include "model/GL_Circle.h"
+
+#include <cmath>
+
+#include "files/BaseSaver.h"
+#include "model/Geometry.h"
+#include "model/SnapCandidate.h"
+#include "model/SnapEngine.h"
+#include "render/RenderBuffer.h"
+#include "tools/ToolEvent.h"
+
+GL_Object* GL_Circle::Clone() { return new GL_Circle(*this); }
+
+void GL_Circle::CopyTo(GL_Object* dst) { GL_Object::CopyTo(dst); }
+
+int32_t GL_Circle::GetType() { return OBJTYPE_CIRCLE; }
+
+double GL_Circle::GetRadius() const { return std::fabs(box.x2 - box.x1) / 2; }
+
+void GL_Circle::MoveCentreTo(double x, double y) {
+    const double r = GetRadius();
+    SetP1(x - r, y - r);
+    SetP2(x + r, y + r);
+    MarkModified();
+}
+
+int32_t GL_Circle::NeedsUniformScale(int32_t mode) { return mode == RESIZE_AXES ? 1 : 0; }
+
+void GL_Circle::SetRadius(double r) {
+    const Point c = GetCentre();
+    SetP1(c.x - r, c.y - r);
+    SetP2(c.x + r, c.y + r);
+    MarkModified();
+}
+
+void GL_Circle::DrawContent(RenderBuffer* rb) {
+    if (box.x1 != box.x2) {
+        const Point c = GetCentre();
+        rb->AddCircle(c.x, c.y, GetRadius());
+    }
+}
+
+void GL_Circle::Save(BaseSaver* saver) { saver->SaveCircle(this); }
+
+void GL_Circle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+    const double r = GetRadius();
+    const Point c = GetCentre();
+    const double dx = event->x - c.x;
+    const double dy = event->y - c.y;
+    const double a = VectorAngle(dx, dy);
+    const double d = std::fabs(std::sqrt(dx * dx + dy * dy) - r);
+    if (d < engine->GetRadius()) {
+        SnapCandidate cand;
+        cand.owner = this;
+        cand.x = c.x + r * std::cos(a);
+        cand.y = c.y + r * std::sin(a);
+        cand.distance = d;
+        cand.angle = a + kHalfPi; // the tangent
+        cand.kind = SNAPKIND_LINE;
+        cand.id = 2;
+        engine->AddCandidate(&cand);
+    }
+    GL_Object::Catch(event, engine, current);
+}

@@ -1,0 +1,169 @@
+#include "model/GL_Ellipse.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/BaseSaver.h"
+#include "model/Geometry.h"
+#include "model/SnapCandidate.h"
+#include "model/SnapEngine.h"
+#include "render/RenderBuffer.h"
+#include "tools/ToolEvent.h"
+
+namespace {
+
+constexpr double kSampleStep = 0.05;
+constexpr double kQuarterTurn = 1.5707963267948966;
+// Below this the sine of twice the tilt counts as zero: the reader turns an
+// untilted file ellipse into a tilt of -1.570796327, which is off by 4e-10.
+constexpr double kAxisTolerance = 1e-9;
+
+} // namespace
+
+GL_Object* GL_Ellipse::Clone() { return new GL_Ellipse(*this); }
+
+void GL_Ellipse::CopyTo(GL_Object* dst) {
+    GL_Object::CopyTo(dst);
+    auto* target = static_cast<GL_Ellipse*>(dst);
+    target->radiusY = radiusY;
+    target->radiusX = radiusX;
+    target->tilt = tilt;
+    target->centre = centre;
+}
+
+int32_t GL_Ellipse::GetType() { return OBJTYPE_ELLIPSE; }
+
+Point GL_Ellipse::GetCentre() { return centre; }
+
+void GL_Ellipse::MoveCentreTo(double x, double y) {
+    centre = {x, y};
+    RecalcBounds();
+    MarkModified();
+}
+
+void GL_Ellipse::SetRadiusY(double r) {
+    radiusY = r;
+    RecalcBounds();
+    MarkModified();
+}
+
+void GL_Ellipse::SetRadiusX(double r) {
+    radiusX = r;
+    RecalcBounds();
+    MarkModified();
+}
+
+void GL_Ellipse::SetTilt(double angle) {
+    tilt = angle;
+    RecalcBounds();
+    MarkModified();
+}
+
+void GL_Ellipse::RecalcBounds() {
+    box = {centre.x, centre.y, centre.x, centre.y};
+    for (double t = 0.0; t < kTwoPi; t += kSampleStep) {
+        const Point untilted{centre.x + radiusX * std::cos(t), centre.y + radiusY * std::sin(t)};
+        const Point p = RotatePoint(untilted, centre, tilt);
+        box.x1 = std::min(box.x1, p.x);
+        box.y1 = std::min(box.y1, p.y);
+        box.x2 = std::max(box.x2, p.x);
+        box.y2 = std::max(box.y2, p.y);
+    }
+}
+
+bool GL_Ellipse::IsAxisAligned(double tilt) { return std::fabs(std::sin(2 * tilt)) < kAxisTolerance; }
+
+int32_t GL_Ellipse::NeedsUniformScale(int32_t mode) {
+    return mode == RESIZE_AXES && !IsAxisAligned(tilt) ? 1 : 0;
+}
+
+bool GL_Ellipse::ScaleFrame(Point& c, double& rx, double& ry, double& t, const Point& origin,
+                            double fx, double fy) {
+    c.x = origin.x + (c.x - origin.x) * fx;
+    c.y = origin.y + (c.y - origin.y) * fy;
+    if (fx == fy) {
+        rx *= std::fabs(fx);
+        ry *= std::fabs(fx);
+        return fx > 0;
+    }
+    if (IsAxisAligned(t)) {
+        const bool ownXAlongX = std::fabs(std::cos(t)) >= std::fabs(std::sin(t));
+        rx *= std::fabs(ownXAlongX ? fx : fy);
+        ry *= std::fabs(ownXAlongX ? fy : fx);
+        return fx > 0 && fy > 0;
+    }
+    // The image of a tilted ellipse under an axis scale is an ellipse whose
+    // axes are the principal directions of S = A·Aᵀ, A = diag(fx, fy)·R(t)·
+    // diag(rx, ry); its radii are the square roots of S along them.
+    const double ct = std::cos(t), st = std::sin(t);
+    const double a2 = rx * rx, b2 = ry * ry;
+    const double s00 = fx * fx * (a2 * ct * ct + b2 * st * st);
+    const double s11 = fy * fy * (a2 * st * st + b2 * ct * ct);
+    const double s01 = fx * fy * (a2 - b2) * st * ct;
+    // Of the four principal directions take the one nearest to where the old
+    // own x axis went, so the tilt changes no more than the map demands.
+    const double imageOfAxis = std::atan2(fy * st, fx * ct);
+    double phi = imageOfAxis;
+    const double spread = s00 + s11;
+    if (std::fabs(s00 - s11) > 1e-12 * spread || std::fabs(s01) > 1e-12 * spread) {
+        const double principal = 0.5 * std::atan2(2 * s01, s00 - s11);
+        phi = principal + std::round((imageOfAxis - principal) / kQuarterTurn) * kQuarterTurn;
+    }
+    auto extent = [&](double a) {
+        const double ca = std::cos(a), sa = std::sin(a);
+        return std::sqrt(std::max(0.0, s00 * ca * ca + 2 * s01 * sa * ca + s11 * sa * sa));
+    };
+    rx = extent(phi);
+    ry = extent(phi + kQuarterTurn);
+    t = phi;
+    return false;
+}
+
+void GL_Ellipse::ScaleAxes(const Point& origin, double fx, double fy) {
+    ScaleFrame(centre, radiusX, radiusY, tilt, origin, fx, fy);
+    RecalcBounds();
+    MarkModified();
+}
+
+void GL_Ellipse::ScaleX(double x0, double f) { ScaleAxes({x0, centre.y}, f, 1.0); }
+
+void GL_Ellipse::ScaleY(double y0, double f) { ScaleAxes({centre.x, y0}, 1.0, f); }
+
+void GL_Ellipse::Scale(Point& origin, double f) { ScaleAxes(origin, f, f); }
+
+void GL_Ellipse::Rotate(double angle) {
+    tilt += angle;
+    RecalcBounds();
+    GL_Object::Rotate(angle);
+}
+
+void GL_Ellipse::DrawContent(RenderBuffer* rb) {
+    rb->AddEllipse(centre.x, centre.y, radiusY, radiusX, tilt);
+}
+
+void GL_Ellipse::Save(BaseSaver* saver) { saver->SaveEllipse(this); }
+
+// A degenerate ellipse (a radius of 0 or less) offers no outline point: the
+// outline has no direction to measure along, and nothing of it is drawn.
+void GL_Ellipse::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+    if (radiusX > 0 && radiusY > 0) {
+        const Point p = RotatePoint({event->x, event->y}, centre, -tilt);
+        const double k = radiusY / radiusX;
+        const double a = VectorAngle(p.x - centre.x, (p.y - centre.y) / k);
+        const Point q{centre.x + radiusX * std::cos(a), centre.y + radiusY * std::sin(a)};
+        const double d = PointDistanceWithin(q, p, engine->GetRadius());
+        if (d > 0) {
+            const Point onOutline = RotatePoint(q, centre, tilt);
+            SnapCandidate c;
+            c.owner = this;
+            c.x = onOutline.x;
+            c.y = onOutline.y;
+            c.distance = d;
+            c.angle = a;
+            c.kind = SNAPKIND_LINE;
+            c.id = 2;
+            engine->AddCandidate(&c);
+        }
+    }
+    GL_Object::Catch(event, engine, current);
+}

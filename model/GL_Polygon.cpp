@@ -1,0 +1,270 @@
+#include "model/GL_Polygon.h"
+
+#include <algorithm>
+
+#include "files/BaseSaver.h"
+#include "model/Geometry.h"
+#include "model/ModelHooks.h"
+#include "model/SnapCandidate.h"
+#include "model/SnapEngine.h"
+#include "render/RenderBuffer.h"
+#include "tools/ToolEvent.h"
+
+GL_Polygon::GL_Polygon() = default;
+
+GL_Polygon::GL_Polygon(const GL_Polygon& other)
+    : GL_Object(other), points(other.points), closed(other.closed) {}
+
+GL_Polygon::~GL_Polygon() = default;
+
+GL_Object* GL_Polygon::Clone() {
+    auto* copy = new GL_Polygon(*this);
+    copy->UpdateBBox();
+    return copy;
+}
+
+// Only the points travel: the edit tool restores a polygon from its saved copy
+// this way and keeps the object's own flags, style and closed state.
+void GL_Polygon::CopyTo(GL_Object* dst) {
+    auto* target = static_cast<GL_Polygon*>(dst);
+    target->points = points;
+    target->UpdateBBox();
+}
+
+void GL_Polygon::CopyAllTo(GL_Polygon* dst) {
+    GL_Object::CopyTo(dst);
+    dst->points = points;
+    dst->closed = closed;
+}
+
+int32_t GL_Polygon::GetType() { return OBJTYPE_POLYGON; }
+
+void GL_Polygon::MoveCentreTo(double x, double y) {
+    if (points.empty())
+        return;
+    const double dx = x - (box.x1 + box.x2) / 2;
+    const double dy = y - (box.y1 + box.y2) / 2;
+    for (Point& p : points) {
+        p.x += dx;
+        p.y += dy;
+    }
+    UpdateBBox();
+    MarkModified();
+}
+
+void GL_Polygon::UpdateBBox() {
+    if (points.empty())
+        return;
+    box = {points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points) {
+        box.x1 = std::min(box.x1, p.x);
+        box.y1 = std::min(box.y1, p.y);
+        box.x2 = std::max(box.x2, p.x);
+        box.y2 = std::max(box.y2, p.y);
+    }
+}
+
+void GL_Polygon::ScaleX(double x0, double f) {
+    for (Point& p : points)
+        p.x = x0 + (p.x - x0) * f;
+    UpdateBBox();
+    GL_Object::ScaleX(x0, f);
+}
+
+void GL_Polygon::ScaleY(double y0, double f) {
+    for (Point& p : points)
+        p.y = y0 + (p.y - y0) * f;
+    UpdateBBox();
+    GL_Object::ScaleY(y0, f);
+}
+
+void GL_Polygon::Scale(Point& origin, double f) {
+    for (Point& p : points) {
+        p.x = origin.x + (p.x - origin.x) * f;
+        p.y = origin.y + (p.y - origin.y) * f;
+    }
+    UpdateBBox();
+    GL_Object::Scale(origin, f);
+}
+
+// All points turn about the centre of the box as it was before the turn.
+void GL_Polygon::Rotate(double angle) {
+    const Point centre = GetCentre();
+    for (Point& p : points)
+        p = RotatePoint(p, centre, angle);
+    UpdateBBox();
+    GL_Object::Rotate(angle);
+}
+
+void GL_Polygon::DrawContent(RenderBuffer* rb) {
+    if (points.size() >= 2)
+        rb->AddPolyline(points.data(), static_cast<unsigned>(points.size()), closed);
+}
+
+void GL_Polygon::Save(BaseSaver* saver) { saver->SavePolygon(this); }
+
+void GL_Polygon::OfferCandidate(SnapEngine* engine, int32_t kind, int32_t id, const Point& at,
+                                double distance, double angle, uint32_t candidateFlags) {
+    SnapCandidate c;
+    c.owner = this;
+    c.x = at.x;
+    c.y = at.y;
+    c.distance = distance;
+    c.angle = angle;
+    c.kind = kind;
+    c.id = id;
+    c.flags = candidateFlags;
+    engine->AddCandidate(&c);
+}
+
+void GL_Polygon::CatchPoints(const Point& p, double radius, SnapEngine* engine, int32_t count,
+                             bool flagEnds) {
+    count = std::min(count, GetPointCount());
+    for (int32_t i = 0; i < count; ++i) {
+        const double d = PointDistanceWithin(p, points[i], radius);
+        if (d < 0)
+            continue;
+        uint32_t candidateFlags = 0;
+        if (flagEnds && i == 0)
+            candidateFlags |= CANDFLAG_OPEN_START;
+        if (flagEnds && i == count - 1)
+            candidateFlags |= CANDFLAG_OPEN_END;
+        OfferCandidate(engine, SNAPKIND_POINT, i + 1, points[i], d, 0.0, candidateFlags);
+    }
+}
+
+static bool WithinReachOfBox(const Point* ctrl, int32_t n, const Point& p, double radius) {
+    double x1 = ctrl[0].x, y1 = ctrl[0].y, x2 = ctrl[0].x, y2 = ctrl[0].y;
+    for (int32_t i = 1; i < n; ++i) {
+        x1 = std::min(x1, ctrl[i].x);
+        y1 = std::min(y1, ctrl[i].y);
+        x2 = std::max(x2, ctrl[i].x);
+        y2 = std::max(y2, ctrl[i].y);
+    }
+    return p.x >= x1 - radius && p.x <= x2 + radius && p.y >= y1 - radius && p.y <= y2 + radius;
+}
+
+// Curve candidates carry the direction of the chord, end to start as polygon
+// sides do, for the tools that read an angle from a line candidate.
+void GL_Polygon::CatchCurve(const Point* ctrl, int32_t n, const Point& p, double radius,
+                            SnapEngine* engine, int32_t id) {
+    if (n < 2 || !WithinReachOfBox(ctrl, n, p, radius))
+        return;
+    Point nearest;
+    const double d = BezierDistanceWithin(ctrl, n, p, nearest, radius);
+    if (d < 0)
+        return;
+    const double angle = VectorAngle(ctrl[0].x - ctrl[n - 1].x, ctrl[0].y - ctrl[n - 1].y);
+    OfferCandidate(engine, SNAPKIND_LINE, id, nearest, d, angle, 0);
+}
+
+// A side next to the caught side of this polygon weighs more, so the pointer
+// can follow the outline round a corner.
+uint32_t GL_Polygon::SegmentRelation(const SnapCandidate* current, int32_t id) {
+    if (current == nullptr || current->owner != this || current->kind != SNAPKIND_LINE)
+        return 0;
+    const int32_t other = current->id;
+    if (other - id == 1 || id - other == 1)
+        return CANDFLAG_JOINS_CATCH;
+    const int32_t count = GetPointCount();
+    if (closed && ((id == 1 && other == count) || (id == count && other == 1)))
+        return CANDFLAG_JOINS_CATCH;
+    return 0;
+}
+
+void GL_Polygon::CatchSegment(const Point& p, double radius, SnapEngine* engine,
+                              SnapCandidate* current, int32_t from, int32_t to, int32_t id) {
+    Point foot;
+    const double d = SegmentDistanceWithin(p, points[from], points[to], foot, radius);
+    if (d < 0)
+        return;
+    const double angle =
+        VectorAngle(points[from].x - points[to].x, points[from].y - points[to].y);
+    OfferCandidate(engine, SNAPKIND_LINE, id, foot, d, angle, SegmentRelation(current, id));
+}
+
+void GL_Polygon::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+    const double radius = engine->GetRadius();
+    const Point p{event->x, event->y};
+    const int32_t count = GetPointCount();
+    CatchPoints(p, radius, engine, count, !closed);
+    for (int32_t j = 0; j + 1 < count; ++j)
+        CatchSegment(p, radius, engine, current, j, j + 1, j + 1);
+    if (closed && count > 0)
+        CatchSegment(p, radius, engine, current, count - 1, 0, count);
+    GL_Object::Catch(event, engine, current);
+}
+
+void GL_Polygon::DrawCrossesAt(Object* display, RenderBuffer* view, int32_t count) {
+    for (int32_t i = 0; i < count && i < GetPointCount(); ++i)
+        DrawHandleCrossHook(display, view->ToPixelX(points[i].x), view->ToPixelY(points[i].y));
+}
+
+void GL_Polygon::DrawHandles(Object* display, RenderBuffer* view) {
+    DrawCrossesAt(display, view, GetPointCount());
+}
+
+ObjectTool* GL_Polygon::GetEditTool() { return LookupEditTool(EDITOR_POLYGON, this); }
+
+Point* GL_Polygon::GetFirstPoint() { return points.empty() ? nullptr : &points.front(); }
+
+Point* GL_Polygon::GetLastPoint() { return points.empty() ? nullptr : &points.back(); }
+
+int32_t GL_Polygon::Reverse() {
+    std::reverse(points.begin(), points.end());
+    GL_Object::Reverse();
+    return 1;
+}
+
+void GL_Polygon::PointsChanged() {
+    UpdateBBox();
+    MarkModified();
+}
+
+bool GL_Polygon::AddPoint(double x, double y) {
+    if (GetPointCount() >= kMaxPoints)
+        return false;
+    points.push_back({x, y});
+    PointsChanged();
+    return true;
+}
+
+bool GL_Polygon::SetPoint(int32_t i, double x, double y) {
+    if (!IsIndex(i))
+        return false;
+    points[i] = {x, y};
+    PointsChanged();
+    return true;
+}
+
+bool GL_Polygon::DeletePoint(int32_t i) {
+    if (!IsIndex(i))
+        return false;
+    points.erase(points.begin() + i);
+    PointsChanged();
+    return true;
+}
+
+// An empty list takes position 1 as well as 0.
+bool GL_Polygon::InsertPoint(int32_t i, double x, double y) {
+    if (points.empty() && (i == 0 || i == 1))
+        return AddPoint(x, y);
+    if (i < 0 || i > GetPointCount() || GetPointCount() >= kMaxPoints)
+        return false;
+    points.insert(points.begin() + i, Point{x, y});
+    PointsChanged();
+    return true;
+}
+
+Point GL_Polygon::GetPoint(int32_t i) const {
+    if (!IsIndex(i))
+        return {kMissingX, kMissingY};
+    return points[i];
+}
+
+void GL_Polygon::SetClosed(int16_t isClosed) {
+    if (closed == isClosed)
+        return;
+    closed = isClosed;
+    MarkModified();
+}
