@@ -45,21 +45,28 @@ void SnapEngine::AddCandidate(SnapCandidate* c)
     AppendCandidate(*c);
 }
 
-// When the table is full the worst entry gives way to a better newcomer, so
-// a dense drawing keeps the candidates the sort would have put first.
+// When the table is full the lowest-scoring entry gives way to a newcomer
+// that scores higher, by the same weights the sort uses, so a dense drawing
+// keeps the candidates the sort would have put first. Entries for the very
+// point that is caught now are never pushed out.
 void SnapEngine::AppendCandidate(const SnapCandidate& c)
 {
     if (count < kMaxCandidates) {
         candidates[count++] = c;
         return;
     }
-    uint32_t worst = 0;
-    for (uint32_t j = 1; j < count; ++j) {
-        if (CompareCandidates(&candidates[j], &candidates[worst]) == 2)
-            worst = j;
+    uint32_t victim = kMaxCandidates;
+    for (uint32_t j = 0; j < count; ++j) {
+        if (candidates[j].flags & CANDFLAG_SAME_POINT)
+            continue;
+        if (victim == kMaxCandidates || RankOf(&candidates[j]) < RankOf(&candidates[victim]))
+            victim = j;
     }
-    if (CompareCandidates(&candidates[worst], &c) == 2)
-        candidates[worst] = c;
+    if (victim == kMaxCandidates)
+        return;
+    bool better = (c.flags & CANDFLAG_SAME_POINT) || RankOf(&c) > RankOf(&candidates[victim]);
+    if (better)
+        candidates[victim] = c;
 }
 
 // A full table keeps what NearestOfKind can answer: entries of the kind
@@ -119,15 +126,18 @@ static double Score(double weight, double distance)
     return weight / distance;
 }
 
+double SnapEngine::RankOf(const SnapCandidate* c) const
+{
+    return Score(Weight(c) * FlagFactor(c->flags, mode), c->distance);
+}
+
 int32_t SnapEngine::CompareCandidates(const SnapCandidate* a, const SnapCandidate* b) const
 {
     if (!a || !b)
         return 1;
     if (a->flags & CANDFLAG_SAME_POINT)
         return 1;
-    double wa = Weight(a) * FlagFactor(a->flags, mode);
-    double wb = Weight(b) * FlagFactor(b->flags, mode);
-    return Score(wb, b->distance) > Score(wa, a->distance) ? 2 : 1;
+    return RankOf(b) > RankOf(a) ? 2 : 1;
 }
 
 // A bubble sort on purpose: the comparison is no strict weak ordering

@@ -37,9 +37,11 @@ using SnapNotifyFn = void (*)(void* context, Object* display, SnapCandidate* cha
 // the pointer position the tools see. A catch held long enough is locked.
 //
 // The candidate tables are fixed; a snap that is offered more candidates
-// than they hold keeps the best ones by CompareCandidates (the worst entry is
-// replaced by a better newcomer), so nothing is ever written past them and
-// Snap allocates nothing.
+// than they hold keeps the best ones by the sort's own weights (the
+// lowest-scoring entry gives way to a newcomer that scores higher; entries
+// flagged CANDFLAG_SAME_POINT are never pushed out), so nothing is ever
+// written past them and Snap allocates nothing. NearestOfKind's table keeps
+// the nearest entries of the kind it looks for.
 class SnapEngine {
 public:
     static constexpr uint32_t kMaxCandidates = 20;
@@ -88,6 +90,8 @@ public:
 
 private:
     double Weight(const SnapCandidate* c) const;
+    // Weight, raised by the relation flags, over distance.
+    double RankOf(const SnapCandidate* c) const;
     void AppendCandidate(const SnapCandidate& c);
     void AppendCollected(const SnapCandidate& c);
     void AskDrawing(ToolEvent* event);
