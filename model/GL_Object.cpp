@@ -1,5 +1,6 @@
 #include "model/GL_Object.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "files/BaseSaver.h"
@@ -220,6 +221,13 @@ void GL_Object::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curre
     (void)current;
     if (!event || !engine)
         return;
+    const Point pointer{event->x, event->y};
+    const double radius = engine->GetRadius();
+    // Every handle lies inside the box: a pointer a radius away from it
+    // reaches none, and most objects of a drawing are that far.
+    if (pointer.x <= std::min(box.x1, box.x2) - radius || pointer.x >= std::max(box.x1, box.x2) + radius ||
+        pointer.y <= std::min(box.y1, box.y2) - radius || pointer.y >= std::max(box.y1, box.y2) + radius)
+        return;
     const double mx = (box.x1 + box.x2) / 2.0;
     const double my = (box.y1 + box.y2) / 2.0;
     const struct {
@@ -233,8 +241,6 @@ void GL_Object::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curre
         {mx, box.y2, HANDLE_BOTTOM_MID},      {mx, box.y1, HANDLE_TOP_MID},
         {mx, my, HANDLE_MID},
     };
-    const Point pointer{event->x, event->y};
-    const double radius = engine->GetRadius();
     for (const auto& h : handles) {
         double d = PointDistanceWithin(pointer, Point{h.x, h.y}, radius);
         if (d < 0.0)

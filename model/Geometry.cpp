@@ -77,9 +77,17 @@ int32_t AngleOrder(double a, double b, double c)
     return 2;
 }
 
+// Plain square roots rather than hypot: these run for every object near the
+// pointer on every mouse move, and drawing coordinates never come near the
+// range where the squares could overflow.
+static double Distance(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 double PointDistanceWithin(const Point& p, const Point& q, double tolerance)
 {
-    double d = std::hypot(q.x - p.x, q.y - p.y);
+    double d = Distance(q.x - p.x, q.y - p.y);
     return d < tolerance ? d : -1.0;
 }
 
@@ -114,7 +122,7 @@ double SegmentDistanceWithin(const Point& p, const Point& a, const Point& b, Poi
         double m = 0.0;
         double d = SlopingFootOffset(a, b, p, m);
         Point f{a.x + d, a.y + d / m};
-        double dist = std::hypot(p.x - f.x, p.y - f.y);
+        double dist = Distance(p.x - f.x, p.y - f.y);
         if (dist < 2.0 * tolerance && Between(f.x, a.x, b.x) && Between(f.y, a.y, b.y)) {
             foot = f;
             return dist;
@@ -205,7 +213,7 @@ double BezierDistanceWithin(const Point* ctrl, int32_t n, const Point& p, Point&
     double best = 2.0 * tolerance;
     for (int32_t i = 1; i <= 999; ++i) {
         Point q = BezierPoint(ctrl, n, i / 1000.0);
-        double d = std::hypot(q.x - p.x, q.y - p.y);
+        double d = Distance(q.x - p.x, q.y - p.y);
         if (d < tolerance && d < best) {
             best = d;
             nearest = q;
