@@ -44,9 +44,7 @@ struct Catalog {
 
 // OpenCatalogA tags.
 enum : Tag {
-    OC_BuiltInLanguage = TAG_USER + 0x90001, // const char*: the language of the built-in texts ("english")
-    OC_Language = TAG_USER + 0x90002,        // const char*: try this language before the locale's
-    OC_Version = TAG_USER + 0x90004,         // ULONG: when not 0, only a catalog of this version opens
+    OC_Language = TAG_USER + 0x90002,  // const char*: try this language before the locale's
 };
 
 // The default locale when name is null (the environment's); never null for
@@ -55,9 +53,8 @@ Locale* OpenLocale(const char* name);
 void CloseLocale(Locale* locale);  // null is allowed
 
 // The catalog `name` in the first preferred language of locale (the
-// default locale when null) that has one; null when none is found, the
-// file is malformed, the built-in language was asked for or an OC_Version
-// does not match. The caller checks cat_Version and cat_Revision.
+// default locale when null) that has one; null when none is found or the
+// file is malformed. The caller checks cat_Version and cat_Revision.
 Catalog* OpenCatalogA(Locale* locale, const char* name, const TagItem* tags);
 void CloseCatalog(Catalog* catalog);  // null is allowed
 
