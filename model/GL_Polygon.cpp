@@ -221,11 +221,21 @@ void GL_Polygon::PointsChanged() {
     MarkModified();
 }
 
+// Widens the box by the new point instead of walking the whole list, so a
+// long polyline read point by point costs linear time; the box is the same.
 bool GL_Polygon::AddPoint(double x, double y) {
     if (GetPointCount() >= kMaxPoints)
         return false;
     points.push_back({x, y});
-    PointsChanged();
+    if (points.size() == 1) {
+        box = {x, y, x, y};
+    } else {
+        box.x1 = std::min(box.x1, x);
+        box.y1 = std::min(box.y1, y);
+        box.x2 = std::max(box.x2, x);
+        box.y2 = std::max(box.y2, y);
+    }
+    MarkModified();
     return true;
 }
 
