@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <agg_rendering_buffer.h>
+
+#include "model/GL_Filler.h"
+
+// A picture fill: the whole picture, scaled to cover the filled outline and
+// turned by the filler's angle. The pixels (bytes A, R, G, B, rows packed
+// without spare bytes) are never changed once loaded, only replaced by the
+// next Load; copies share them, so a clone costs no pixel copy and stays
+// independent of its source (copy-on-write).
+class GL_PictureFiller : public GL_Filler {
+public:
+    GL_PictureFiller();
+    GL_PictureFiller(const GL_PictureFiller& other);
+    ~GL_PictureFiller() override;
+
+    GL_Filler* Clone() override;
+    // Into another picture filler: every field, the pixels shared. Into a
+    // filler of another class only the common settings; never into the
+    // shared parent filler.
+    void CopyTo(GL_Filler* dst) override;
+    int32_t GetType() override;
+    void Fill(RenderBuffer* rb) override;
+
+    // Stores the path first, then loads the picture. A file that is no
+    // regular file or cannot be decoded leaves the previous picture (or
+    // none) in place; nothing is reported.
+    void Load(const char* path);
+    void Load(const std::string& path);
+    // Stores the path without loading (a picture that is missing now but
+    // should be named again when the drawing is saved).
+    void SetFileName(const char* path);
+    const char* GetFileName() const { return fileName.c_str(); }
+    uint32_t GetWidth() const { return width; }
+    uint32_t GetHeight() const { return height; }
+    uint32_t GetDepth() const { return depth; }
+    uint32_t GetBytesPerRow() const { return bytesPerRow; }
+    // The pixels, or null without a picture.
+    const uint8_t* GetPixels() const { return pixels ? pixels->data() : nullptr; }
+
+    // The crop edges are kept for the fill panel; filling uses the whole
+    // picture. Values outside the picture are refused with 0.
+    int32_t SetCropLeft(uint32_t v);
+    int32_t SetCropTop(uint32_t v);
+    int32_t SetCropRight(uint32_t v);
+    int32_t SetCropBottom(uint32_t v);
+    uint32_t GetCropLeft() const { return cropLeft; }
+    uint32_t GetCropTop() const { return cropTop; }
+    uint32_t GetCropRight() const { return cropRight; }
+    uint32_t GetCropBottom() const { return cropBottom; }
+
+private:
+    using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
+
+    void CopyPictureTo(GL_PictureFiller* dst) const;
+    void AttachRows();
+
+    std::string fileName;
+    Pixels pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 0;
+    uint32_t bytesPerRow = 0;
+    uint32_t cropRight = 0;
+    uint32_t cropLeft = 0;
+    uint32_t cropTop = 0;
+    uint32_t cropBottom = 0;
+    agg::rendering_buffer rows;
+};
