@@ -183,10 +183,19 @@ void GL_Polygon::CatchSegment(const Point& p, double radius, SnapEngine* engine,
     OfferCandidate(engine, SNAPKIND_LINE, id, foot, d, angle, SegmentRelation(current, id));
 }
 
+// Every point and side lies inside the box, and sides are caught up to twice
+// the radius: farther out than that from the box nothing but the handles can
+// be caught, so a drawing full of polygons costs a box test each.
 void GL_Polygon::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
     const double radius = engine->GetRadius();
     const Point p{event->x, event->y};
     const int32_t count = GetPointCount();
+    const double reach = 2 * radius;
+    if (p.x < box.x1 - reach || p.x > box.x2 + reach || p.y < box.y1 - reach ||
+        p.y > box.y2 + reach) {
+        GL_Object::Catch(event, engine, current);
+        return;
+    }
     CatchPoints(p, radius, engine, count, !closed);
     for (int32_t j = 0; j + 1 < count; ++j)
         CatchSegment(p, radius, engine, current, j, j + 1, j + 1);

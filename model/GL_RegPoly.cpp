@@ -120,7 +120,11 @@ void GL_RegPoly::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curr
         c.id = id;
         engine->AddCandidate(&c);
     };
-    const int32_t count = GetPointCount();
+    // Base points and their sides lie in the box; sides reach twice the radius.
+    const double reach = 2 * r;
+    const bool nearBox = p.x >= box.x1 - reach && p.x <= box.x2 + reach &&
+                         p.y >= box.y1 - reach && p.y <= box.y2 + reach;
+    const int32_t count = nearBox ? GetPointCount() : 0;
     for (int32_t i = 0; i < count; ++i) {
         const double d = PointDistanceWithin(p, points[i], r);
         if (d >= 0)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -384,6 +385,18 @@ TEST(PolygonSnapping, OpenFigureHasNoClosingSideAndFlagsItsEnds) {
     EXPECT_EQ(WithId(all, SNAPKIND_POINT, 1)->flags, CANDFLAG_OPEN_START);
     EXPECT_EQ(WithId(all, SNAPKIND_POINT, 2)->flags, 0u);
     EXPECT_EQ(WithId(all, SNAPKIND_POINT, 3)->flags, CANDFLAG_OPEN_END);
+}
+
+// A sloping side accepts up to twice the snap radius, so a pointer that far
+// outside the box still catches it; beyond that only handles could be near.
+TEST(PolygonSnapping, SlopingSideReachesTwiceTheRadiusBeyondTheBox) {
+    GL_Polygon poly;
+    SetPoints(poly, {{0, 0}, {10, 10}});
+    const auto near = CatchAt(poly, -1.5, 1.5);
+    const SnapCandidate* side = WithId(near, SNAPKIND_LINE, 1);
+    ASSERT_NE(side, nullptr);
+    EXPECT_NEAR(side->distance, std::sqrt(4.5), 1e-12);
+    EXPECT_TRUE(CatchAt(poly, -1.8, 1.8).empty());
 }
 
 TEST(PolygonSnapping, OnePointIsCaughtWithBothOpenFlagsBeforeTheHandles) {
