@@ -1,0 +1,1074 @@
+#include "files/SVGReader.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include <expat.h>
+
+#include "model/GL_Circle.h"
+#include "model/GL_Ellipse.h"
+#include "model/GL_Filler.h"
+#include "model/GL_GradientFiller.h"
+#include "model/GL_Layer.h"
+#include "model/GL_Line.h"
+#include "model/GL_PictureFiller.h"
+#include "model/GL_Polygon.h"
+#include "model/GL_Project.h"
+#include "model/GL_Rectangle.h"
+#include "model/GL_RegPoly.h"
+#include "model/GL_Spline.h"
+#include "model/Geometry.h"
+
+namespace {
+
+constexpr double kUserUnitsPerMm = 3.54;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+
+// The stroke an element has when its attributes say nothing else.
+LineStyle DefaultStroke()
+{
+    LineStyle s;
+    s.width = 0.5;
+    s.join = LINEJOIN_SHARP;
+    s.cap = LINECAP_FLAT;
+    s.color = 0xff000000u;
+    s.dashCount = 0;
+    s.dashes[0] = 0.0;
+    return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+const char* SkipBlanks(const char* p)
+{
+    while (*p && IsSvgBlank(*p))
+        ++p;
+    return p;
+}
+
+bool ReadNumberAttribute(const char** attributes, const char* name, double& value)
+{
+    return ParseSvgNumber(FindSvgAttribute(name, attributes), value) && IsFinite(value);
+}
+
+// Reads the named attributes as finite numbers; false when one is missing
+// or no finite number.
+bool ReadNumbers(const char** attributes, std::initializer_list<std::pair<const char*, double*>> wanted)
+{
+    for (const auto& item : wanted) {
+        if (!ReadNumberAttribute(attributes, item.first, *item.second))
+            return false;
+    }
+    return true;
+}
+
+void SetAlpha(uint32_t& argb, uint32_t alpha)
+{
+    argb = (argb & 0x00ffffffu) | (alpha << 24);
+}
+
+bool IsNone(const char* text)
+{
+    if (!text)
+        return false;
+    const char* p = SkipBlanks(text);
+    if (std::strncmp(p, "none", 4) != 0)
+        return false;
+    return *SkipBlanks(p + 4) == '\0';
+}
+
+bool StartsWithNoCase(const char* text, const char* word)
+{
+    for (; *word; ++text, ++word) {
+        if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*word)))
+            return false;
+    }
+    return true;
+}
+
+// One number of a point or dash list: an optional sign, then digits and
+// decimal points (no exponent). Everything else separates numbers.
+bool NextListNumber(const char*& p, double& value)
+{
+    for (;;) {
+        while (*p && !IsDigit(*p) && *p != '.' && *p != '-' && *p != '+')
+            ++p;
+        if (!*p)
+            return false;
+        const char* start = p;
+        if (*p == '-' || *p == '+')
+            ++p;
+        while (IsDigit(*p) || *p == '.')
+            ++p;
+        const char* scan = start;
+        if (ScanSvgNumber(scan, p, value))
+            return true;
+        // A lone sign or point: no number, go on after it.
+        if (p == start)
+            ++p;
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string DecodePercentEscapes(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        int high, low;
+        if (*p == '%' && (high = HexDigit(p[1])) >= 0 && (low = HexDigit(p[2])) >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            p += 2;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+std::string FolderOf(const char* path)
+{
+    if (!path)
+        return std::string();
+    const char* slash = std::strrchr(path, '/');
+    if (!slash)
+        return std::string(".");
+    if (slash == path)
+        return std::string("/");
+    return std::string(path, slash);
+}
+
+// The angle of a rectangle from the first side of its written outline,
+// within 0 ... π: the four corners of an angle and of that angle plus π are
+// the same, so an unrotated rectangle comes back with angle 0 whichever way
+// it was drawn.
+double RectangleAngle(const Point& p0, const Point& p1)
+{
+    double angle = VectorAngle(p1.x - p0.x, p1.y - p0.y);
+    if (angle >= kPi)
+        angle -= kPi;
+    return angle;
+}
+
+extern "C" {
+
+void StartElementCallback(void* userData, const XML_Char* name, const XML_Char** attributes);
+void EndElementCallback(void* userData, const XML_Char* name);
+void CharacterDataCallback(void* userData, const XML_Char* text, int length);
+
+}
+
+struct ParserContext {
+    XML_Parser parser = nullptr;
+    SvgReaderState* state = nullptr;
+    bool outOfMemory = false;
+};
+
+template <typename Fn>
+void Guarded(void* userData, Fn&& fn)
+{
+    auto* context = static_cast<ParserContext*>(userData);
+    try {
+        fn(context->state);
+    } catch (const std::bad_alloc&) {
+        context->outOfMemory = true;
+        XML_StopParser(context->parser, XML_FALSE);
+    }
+}
+
+void StartElementCallback(void* userData, const XML_Char* name, const XML_Char** attributes)
+{
+    Guarded(userData, [&](SvgReaderState* state) { state->OnStartElement(name, attributes); });
+}
+
+void EndElementCallback(void* userData, const XML_Char* name)
+{
+    Guarded(userData, [&](SvgReaderState* state) { state->OnEndElement(name); });
+}
+
+void CharacterDataCallback(void* userData, const XML_Char* text, int length)
+{
+    Guarded(userData, [&](SvgReaderState* state) { state->OnCharacterData(text, length); });
+}
+
+SvgLoadResult Failure(const std::string& message)
+{
+    SvgLoadResult result;
+    result.ok = false;
+    result.message = message;
+    return result;
+}
+
+// Feeds the parser from a file or from memory and reports what happened.
+class SvgParseRun {
+public:
+    SvgParseRun(GL_Project* project, const char* baseDir)
+        : state(project, baseDir)
+    {
+        parser = XML_ParserCreate(nullptr);
+        if (!parser)
+            return;
+        context.parser = parser;
+        context.state = &state;
+        XML_SetUserData(parser, &context);
+        XML_SetElementHandler(parser, StartElementCallback, EndElementCallback);
+        XML_SetCharacterDataHandler(parser, CharacterDataCallback);
+    }
+    ~SvgParseRun()
+    {
+        if (parser)
+            XML_ParserFree(parser);
+    }
+
+    bool HasParser() const { return parser != nullptr; }
+
+    bool ParseText(const char* text, size_t length)
+    {
+        while (length > static_cast<size_t>(INT_MAX / 2)) {
+            if (!Check(XML_Parse(parser, text, INT_MAX / 2, XML_FALSE)))
+                return false;
+            text += INT_MAX / 2;
+            length -= INT_MAX / 2;
+        }
+        return Check(XML_Parse(parser, text, static_cast<int>(length), XML_TRUE));
+    }
+
+    // The whole file in one piece when its size is known, else in chunks.
+    bool ParseFile(FILE* file)
+    {
+        size_t chunk = 1 << 20;
+        long size = -1;
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            size = std::ftell(file);
+            std::fseek(file, 0, SEEK_SET);
+        }
+        if (size >= 0 && size < (1L << 30))
+            chunk = static_cast<size_t>(size) + 1;
+        for (;;) {
+            void* buffer = XML_GetBuffer(parser, static_cast<int>(chunk));
+            if (!buffer) {
+                result = Failure("There is not enough memory to read the file.");
+                return false;
+            }
+            size_t got = std::fread(buffer, 1, chunk, file);
+            if (std::ferror(file)) {
+                result = Failure("The file could not be read.");
+                return false;
+            }
+            bool last = got < chunk;
+            if (!Check(XML_ParseBuffer(parser, static_cast<int>(got), last ? XML_TRUE : XML_FALSE)))
+                return false;
+            if (last)
+                return true;
+        }
+    }
+
+    SvgLoadResult Finish()
+    {
+        state.Finish();
+        if (!failed)
+            result.ok = true;
+        return result;
+    }
+
+private:
+    bool Check(XML_Status status)
+    {
+        if (status == XML_STATUS_OK)
+            return true;
+        failed = true;
+        if (context.outOfMemory) {
+            result = Failure("There is not enough memory to read the file.");
+            return false;
+        }
+        unsigned long line = static_cast<unsigned long>(XML_GetCurrentLineNumber(parser));
+        const char* text = XML_ErrorString(XML_GetErrorCode(parser));
+        std::fprintf(stderr, "Parse error at line %lu:\n%s\n", line, text ? text : "");
+        result = Failure("Parse error at line " + std::to_string(line) + ":\n" + (text ? text : ""));
+        result.errorLine = line;
+        return false;
+    }
+
+    SvgReaderState state;
+    XML_Parser parser = nullptr;
+    ParserContext context;
+    SvgLoadResult result;
+    bool failed = false;
+};
+
+} // namespace
+
+// ---- loading --------------------------------------------------------------
+
+SvgLoadResult LoadSvg(const char* path, GL_Project* project)
+{
+    if (!path || !project)
+        return Failure("Nothing to read.");
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return Failure(std::string("The file \"") + path + "\" could not be opened (" + std::strerror(errno) + ").");
+    std::string folder = FolderOf(path);
+    SvgLoadResult result = LoadSvg(file, project, folder.c_str());
+    std::fclose(file);
+    return result;
+}
+
+SvgLoadResult LoadSvg(FILE* file, GL_Project* project, const char* baseDir)
+{
+    if (!file || !project)
+        return Failure("Nothing to read.");
+    SvgParseRun run(project, baseDir);
+    if (!run.HasParser())
+        return Failure("Couldn't allocate memory for parser");
+    run.ParseFile(file);
+    return run.Finish();
+}
+
+SvgLoadResult LoadSvgText(const char* text, size_t length, GL_Project* project, const char* baseDir)
+{
+    if (!text || !project)
+        return Failure("Nothing to read.");
+    SvgParseRun run(project, baseDir);
+    if (!run.HasParser())
+        return Failure("Couldn't allocate memory for parser");
+    run.ParseText(text, length);
+    return run.Finish();
+}
+
+// ---- value syntax -----------------------------------------------------------
+
+const char* FindSvgAttribute(const char* name, const char** attributes)
+{
+    if (!attributes)
+        return nullptr;
+    for (const char** a = attributes; a[0]; a += 2) {
+        if (std::strcmp(a[0], name) == 0)
+            return a[1];
+    }
+    return nullptr;
+}
+
+bool ParseSvgColour(const char* text, uint32_t& argb)
+{
+    if (!text)
+        return false;
+    const char* p = SkipBlanks(text);
+    if (std::strncmp(p, "rgb(", 4) == 0) {
+        long channels[3];
+        p += 4;
+        for (int i = 0; i < 3; ++i) {
+            if (!ParseSvgInteger(p, channels[i]))
+                return false;
+            p = SkipBlanks(p);
+            if (*p == '+' || *p == '-')
+                ++p;
+            while (IsDigit(*p))
+                ++p;
+            p = SkipBlanks(p);
+            if (i < 2) {
+                if (*p != ',')
+                    return false;
+                ++p;
+            }
+        }
+        argb = 0xff000000u | (static_cast<uint32_t>(channels[0] & 0xff) << 16) |
+               (static_cast<uint32_t>(channels[1] & 0xff) << 8) | static_cast<uint32_t>(channels[2] & 0xff);
+        return true;
+    }
+    if (*p == '#') {
+        ++p;
+        unsigned long value = 0;
+        int digits = 0;
+        for (int d; (d = HexDigit(*p)) >= 0; ++p, ++digits)
+            value = (value << 4) | static_cast<unsigned long>(d);
+        if (digits == 0)
+            return false;
+        argb = 0xff000000u | static_cast<uint32_t>(value & 0xffffffu);
+        return true;
+    }
+    return false;
+}
+
+void ParseSvgOpacity(const char* text, uint32_t& argb)
+{
+    double opacity = 0.0;
+    if (!ParseSvgNumber(text, opacity) || std::isnan(opacity))
+        return;
+    if (opacity < 0.0)
+        opacity = 0.0;
+    if (opacity > 1.0)
+        opacity = 1.0;
+    SetAlpha(argb, static_cast<uint32_t>(std::lround(opacity * 255.0)));
+}
+
+void ParseSvgLineJoin(const char* text, int32_t& join)
+{
+    if (!text)
+        return;
+    if (std::strncmp(text, "miter", 5) == 0)
+        join = LINEJOIN_SHARP;
+    else if (std::strncmp(text, "round", 5) == 0)
+        join = LINEJOIN_ROUND;
+    else if (std::strncmp(text, "bevel", 5) == 0)
+        join = LINEJOIN_FLAT;
+}
+
+void ParseSvgLineCap(const char* text, int32_t& cap)
+{
+    if (!text)
+        return;
+    // "but" is what older versions of the program wrote.
+    if (std::strcmp(text, "butt") == 0 || std::strcmp(text, "but") == 0)
+        cap = LINECAP_FLAT;
+    else if (std::strncmp(text, "round", 5) == 0)
+        cap = LINECAP_ROUND;
+}
+
+size_t ParseSvgPoints(const char* text, std::vector<Point>& points)
+{
+    points.clear();
+    if (!text)
+        return 0;
+    const char* p = text;
+    double x, y;
+    while (NextListNumber(p, x) && NextListNumber(p, y)) {
+        if (IsFinite(x) && IsFinite(y))
+            points.push_back(Point{x, y});
+    }
+    return points.size();
+}
+
+int ParseSvgDashArray(const char* text, double* dashes, int capacity)
+{
+    if (!text)
+        return 0;
+    const char* p = text;
+    int count = 0;
+    double first, second;
+    while (count + 2 <= capacity && NextListNumber(p, first) && NextListNumber(p, second)) {
+        if (!IsFinite(first) || !IsFinite(second))
+            break;
+        dashes[count++] = first;
+        dashes[count++] = second;
+    }
+    return count;
+}
+
+bool ParseSvgLength(std::string_view text, double& userUnits)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* scan = begin;
+    double number = 0.0;
+    if (!begin || !ScanSvgNumber(scan, end, number) || !IsFinite(number))
+        return false;
+    // The unit is what follows the last digit, from its first letter on.
+    while (end > begin && IsSvgBlank(end[-1]))
+        --end;
+    const char* lastDigit = end;
+    while (lastDigit > begin && !IsDigit(lastDigit[-1]))
+        --lastDigit;
+    const char* unitStart = lastDigit;
+    while (unitStart < end && !IsLetter(*unitStart))
+        ++unitStart;
+    std::string_view unit(unitStart, static_cast<size_t>(end - unitStart));
+    double factor = 1.0;
+    if (unit == "pt")
+        factor = 1.25;
+    else if (unit == "mm")
+        factor = 3.54;
+    else if (unit == "pc")
+        factor = 15.0;
+    else if (unit == "cm")
+        factor = 35.43;
+    else if (unit == "in")
+        factor = 90.0;
+    userUnits = number * factor;
+    return IsFinite(userUnits);
+}
+
+std::string_view FindSvgStyleProperty(const char* style, const char* name)
+{
+    if (!style)
+        return std::string_view();
+    size_t nameLength = std::strlen(name);
+    for (const char* p = style; *p; ++p) {
+        // Only whole property names count ("stroke" is not "-x-stroke").
+        bool atStart = p == style || p[-1] == ';' || IsSvgBlank(p[-1]);
+        if (!atStart || !StartsWithNoCase(p, name))
+            continue;
+        const char* after = p + nameLength;
+        if (*after != ':' && !IsSvgBlank(*after))
+            continue;
+        after = SkipBlanks(after);
+        if (*after != ':')
+            continue;
+        const char* value = SkipBlanks(after + 1);
+        const char* end = value;
+        while (*end && *end != ';')
+            ++end;
+        while (end > value && IsSvgBlank(end[-1]))
+            --end;
+        return std::string_view(value, static_cast<size_t>(end - value));
+    }
+    return std::string_view();
+}
+
+bool ParseSvgFillUrl(const char* style, std::string& id)
+{
+    if (!style)
+        return false;
+    static const char kMarker[] = "fill:url(#";
+    for (const char* p = std::strstr(style, kMarker); p; p = std::strstr(p + 1, kMarker)) {
+        if (p != style && p[-1] != ';' && !IsSvgBlank(p[-1]))
+            continue;
+        const char* start = p + sizeof kMarker - 1;
+        const char* end = std::strchr(start, ')');
+        if (!end)
+            end = start + std::strlen(start);
+        id.assign(start, end);
+        return true;
+    }
+    return false;
+}
+
+SvgTransform ParseSvgRotate(const char* transform)
+{
+    SvgTransform rotation;
+    if (!transform)
+        return rotation;
+    const char* p = std::strstr(transform, "rotate");
+    if (!p)
+        return rotation;
+    p = std::strchr(p, '(');
+    if (!p)
+        return rotation;
+    ++p;
+    double* targets[3] = {&rotation.angle, &rotation.cx, &rotation.cy};
+    for (double* target : targets) {
+        while (*p && *p != ')' && !IsDigit(*p) && *p != '-' && *p != '.')
+            ++p;
+        if (!*p || *p == ')')
+            break;
+        double value = 0.0;
+        const char* end = p + std::strcspn(p, ",)");
+        const char* scan = p;
+        if (ScanSvgNumber(scan, end, value) && IsFinite(value))
+            *target = value;
+        p = end;
+        if (*p != ',')
+            break;
+        ++p;
+    }
+    return rotation;
+}
+
+// ---- the reader -------------------------------------------------------------
+
+SvgReaderState::SvgReaderState(GL_Project* project, const char* baseDir)
+    : project(project), baseDir(baseDir ? baseDir : "")
+{
+    GL_Object* first = project->GetChild(0);
+    container = first ? first : project;
+}
+
+SvgReaderState::~SvgReaderState() = default;
+
+void SvgReaderState::Finish()
+{
+    fillReferences.Resolve();
+}
+
+void SvgReaderState::OnStartElement(const char* name, const char** attributes)
+{
+    if (std::strcmp(name, "pq:ignore") == 0) {
+        ++ignoreDepth;
+        return;
+    }
+    if (std::strcmp(name, "pq:ignore_end") == 0) {
+        // A stray end marker closes nothing.
+        if (ignoreDepth > 0)
+            --ignoreDepth;
+        return;
+    }
+    if (ignoreDepth != 0)
+        return;
+
+    if (name[0] == 'p' && name[1] == 'q' && name[2] == ':') {
+        const char* local = name + 3;
+        if (std::strcmp(local, "layer") == 0)
+            ReadLayer(attributes);
+        else if (std::strcmp(local, "regpoly") == 0)
+            ReadRegPoly(attributes);
+        else if (std::strcmp(local, "spline") == 0)
+            ReadSpline(attributes);
+        // Construction lines ("hline", "hslicer") are read by the
+        // construction-line reader; until then they are passed over.
+        return;
+    }
+    if (std::strcmp(name, "polygon") == 0)
+        ReadPolygon(attributes, true);
+    else if (std::strcmp(name, "path") == 0)
+        ReadPath(attributes);
+    else if (std::strcmp(name, "line") == 0)
+        ReadLine(attributes);
+    else if (std::strcmp(name, "polyline") == 0)
+        ReadPolygon(attributes, false);
+    else if (std::strcmp(name, "circle") == 0)
+        ReadCircle(attributes);
+    else if (std::strcmp(name, "ellipse") == 0)
+        ReadEllipse(attributes);
+    else if (std::strcmp(name, "rect") == 0)
+        ReadRect(attributes);
+    else if (std::strcmp(name, "svg") == 0)
+        ReadContainer(attributes, 1);
+    else if (std::strcmp(name, "g") == 0)
+        ReadContainer(attributes, 2);
+    else if (std::strcmp(name, "pattern") == 0)
+        ReadPattern(attributes);
+    else if (std::strcmp(name, "image") == 0)
+        ReadImage(attributes);
+    else if (std::strcmp(name, "linearGradient") == 0)
+        ReadLinearGradient(attributes);
+    else if (std::strcmp(name, "stop") == 0)
+        ReadStop(attributes);
+    // "text" elements are read by the text reader; until then they are
+    // passed over, and so is every element not named here.
+}
+
+void SvgReaderState::OnEndElement(const char* name)
+{
+    if (std::strcmp(name, "linearGradient") == 0)
+        currentGradient = nullptr;
+}
+
+void SvgReaderState::OnCharacterData(const char*, int)
+{
+    // Only text elements have content the drawing keeps; they are read by
+    // the text reader.
+}
+
+// ---- shared steps -------------------------------------------------------------
+
+LineStyle SvgReaderState::ParseStroke(const char** attributes)
+{
+    LineStyle stroke = DefaultStroke();
+    const char* colour = FindSvgAttribute("stroke", attributes);
+    bool none = IsNone(colour);
+    if (colour)
+        ParseSvgColour(colour, stroke.color);
+
+    double width;
+    if (ReadNumberAttribute(attributes, "stroke-width", width))
+        stroke.width = width / kUserUnitsPerMm;
+    ParseSvgLineJoin(FindSvgAttribute("stroke-linejoin", attributes), stroke.join);
+    ParseSvgLineCap(FindSvgAttribute("stroke-linecap", attributes), stroke.cap);
+
+    const char* dashText = FindSvgAttribute("stroke-dasharray", attributes);
+    if (dashText) {
+        int count = ParseSvgDashArray(dashText, stroke.dashes, LineStyle::kMaxDashes);
+        stroke.dashCount = count;
+        for (int i = 0; i < count; ++i) {
+            stroke.dashes[i] /= kUserUnitsPerMm;
+            if (stroke.width != 0.0)
+                stroke.dashes[i] /= stroke.width;
+        }
+        stroke.dashes[count] = 0.0;
+    }
+    const char* opacity = FindSvgAttribute("stroke-opacity", attributes);
+    if (opacity)
+        ParseSvgOpacity(opacity, stroke.color);
+    // No stroke is an invisible one, whatever opacity is given.
+    if (none)
+        SetAlpha(stroke.color, 0);
+    return stroke;
+}
+
+GL_Filler* SvgReaderState::ParseFill(const char** attributes)
+{
+    uint32_t colour = 0;
+    if (!ParseSvgColour(FindSvgAttribute("fill", attributes), colour))
+        return nullptr;
+    const char* opacity = FindSvgAttribute("fill-opacity", attributes);
+    if (opacity)
+        ParseSvgOpacity(opacity, colour);
+    GL_Filler* filler = new GL_Filler();
+    filler->SetColor(colour);
+    return filler;
+}
+
+void SvgReaderState::FinishShape(GL_Object* object, const char** attributes, const LineStyle& stroke,
+                                 GL_Filler* filler)
+{
+    const char* name = FindSvgAttribute("pq:name", attributes);
+    if (name)
+        object->SetName(name);
+    LineStyle copy = stroke;
+    object->SetStyle(copy);
+    object->SetFiller(filler);
+    AddToContainer(object);
+    if (ParseSvgFillUrl(FindSvgAttribute("style", attributes), fillId))
+        fillReferences.AddObjectRef(SvgObjectRef{object, fillId});
+}
+
+void SvgReaderState::AddToContainer(GL_Object* object)
+{
+    static_cast<GL_List*>(container)->Add(object);
+}
+
+void SvgReaderState::AddLayer(GL_Layer* layer)
+{
+    // The project drops its automatic default layer for the first layer of
+    // the file while that default layer is still bare.
+    project->Add(layer);
+    container = layer;
+}
+
+void SvgReaderState::ApplyStyle(GL_Object* object, const char* style)
+{
+    LineStyle stroke = DefaultStroke();
+    bool found = false;
+    std::string_view colour = FindSvgStyleProperty(style, "stroke");
+    if (!colour.empty()) {
+        found = true;
+        if (colour[0] == '#')
+            ParseSvgColour(colour.data(), stroke.color); // the hex digits end at the ';'
+        else if (colour == "none")
+            SetAlpha(stroke.color, 0);
+    }
+    std::string_view width = FindSvgStyleProperty(style, "stroke-width");
+    double units;
+    if (!width.empty()) {
+        found = true;
+        if (ParseSvgLength(width, units))
+            stroke.width = units / kUserUnitsPerMm;
+    }
+    std::string_view cap = FindSvgStyleProperty(style, "stroke-linecap");
+    if (!cap.empty()) {
+        found = true;
+        if (cap == "round")
+            stroke.cap = LINECAP_ROUND;
+    }
+    std::string_view join = FindSvgStyleProperty(style, "stroke-linejoin");
+    if (!join.empty()) {
+        found = true;
+        if (join == "round")
+            stroke.join = LINEJOIN_ROUND;
+        else if (join == "bevel")
+            stroke.join = LINEJOIN_FLAT;
+    }
+    if (found)
+        object->SetStyle(stroke);
+}
+
+void SvgReaderState::DefineFill(GL_Filler* filler)
+{
+    fillReferences.AddFillDef(SvgFillDef{filler, SVGFILLDEF_FILL, rememberedId});
+}
+
+// ---- containers -------------------------------------------------------------
+
+void SvgReaderState::ReadContainer(const char** attributes, int mode)
+{
+    if (mode == 1) {
+        for (const char** a = attributes; a[0]; a += 2) {
+            double units;
+            if (std::strcmp(a[0], "style") == 0)
+                ApplyStyle(project, a[1]);
+            else if (std::strcmp(a[0], "width") == 0 && ParseSvgLength(a[1], units))
+                project->SetX2(units / kUserUnitsPerMm);
+            else if (std::strcmp(a[0], "height") == 0 && ParseSvgLength(a[1], units))
+                project->SetY2(units / kUserUnitsPerMm);
+        }
+        return;
+    }
+    // Only Inkscape's layer groups make layers; plain groups are read by the
+    // group reader, and until then their members land in the current layer.
+    if (!FindSvgAttribute("inkscape:groupmode", attributes))
+        return;
+    GL_Layer* layer = new GL_Layer();
+    AddLayer(layer);
+    for (const char** a = attributes; a[0]; a += 2) {
+        if (std::strcmp(a[0], "style") == 0)
+            ApplyStyle(layer, a[1]);
+        else if (std::strcmp(a[0], "inkscape:label") == 0)
+            layer->SetName(a[1]);
+    }
+}
+
+void SvgReaderState::ReadLayer(const char** attributes)
+{
+    GL_Layer* layer = new GL_Layer();
+    const char* name = FindSvgAttribute("pq:name", attributes);
+    if (name)
+        layer->SetName(name);
+    AddLayer(layer);
+}
+
+// ---- shapes -------------------------------------------------------------------
+
+void SvgReaderState::ReadRect(const char** attributes)
+{
+    // The corners come from all four numbers together, in whatever order
+    // the attributes stand.
+    double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+    const char* style = nullptr;
+    for (const char** a = attributes; a[0]; a += 2) {
+        double units;
+        if (std::strcmp(a[0], "style") == 0)
+            style = a[1];
+        else if (std::strcmp(a[0], "x") == 0 && ParseSvgLength(a[1], units))
+            x = units;
+        else if (std::strcmp(a[0], "y") == 0 && ParseSvgLength(a[1], units))
+            y = units;
+        else if (std::strcmp(a[0], "width") == 0 && ParseSvgLength(a[1], units))
+            width = units;
+        else if (std::strcmp(a[0], "height") == 0 && ParseSvgLength(a[1], units))
+            height = units;
+    }
+    GL_Rectangle* rectangle = new GL_Rectangle();
+    rectangle->SetCorner1(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
+    rectangle->SetCorner2((x + width) / kUserUnitsPerMm, (y + height) / kUserUnitsPerMm);
+    if (style)
+        ApplyStyle(rectangle, style);
+    AddToContainer(rectangle);
+}
+
+void SvgReaderState::ReadLine(const char** attributes)
+{
+    LineStyle stroke = ParseStroke(attributes);
+    double x1, y1, x2, y2;
+    if (!ReadNumbers(attributes, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}}))
+        return;
+    GL_Line* line = new GL_Line();
+    line->SetStart(x1 / kUserUnitsPerMm, y1 / kUserUnitsPerMm);
+    line->SetEnd(x2 / kUserUnitsPerMm, y2 / kUserUnitsPerMm);
+    FinishShape(line, attributes, stroke, nullptr);
+}
+
+void SvgReaderState::ReadPolygon(const char** attributes, bool closed)
+{
+    const char* pointText = FindSvgAttribute("points", attributes);
+    if (!pointText)
+        return;
+    GL_Filler* filler = ParseFill(attributes);
+    LineStyle stroke = ParseStroke(attributes);
+    ParseSvgPoints(pointText, points);
+
+    if (closed && points.size() == 4 && FindSvgAttribute("pq:rect", attributes)) {
+        GL_Rectangle* rectangle = new GL_Rectangle();
+        rectangle->SetAngle(RectangleAngle(points[0], points[1]));
+        rectangle->SetCorner1(points[0].x / kUserUnitsPerMm, points[0].y / kUserUnitsPerMm);
+        rectangle->SetCorner2(points[2].x / kUserUnitsPerMm, points[2].y / kUserUnitsPerMm);
+        FinishShape(rectangle, attributes, stroke, filler);
+        return;
+    }
+    GL_Polygon* polygon = new GL_Polygon();
+    for (const Point& p : points)
+        polygon->AddPoint(p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm);
+    polygon->SetClosed(closed ? 1 : 0);
+    FinishShape(polygon, attributes, stroke, filler);
+}
+
+void SvgReaderState::ReadRegPoly(const char** attributes)
+{
+    const char* pointText = FindSvgAttribute("points", attributes);
+    long segmentCount = 0;
+    double x, y;
+    if (!pointText || !ReadNumbers(attributes, {{"x", &x}, {"y", &y}}) ||
+        !ParseSvgInteger(FindSvgAttribute("pq:segments", attributes), segmentCount))
+        return;
+    GL_Filler* filler = ParseFill(attributes);
+    LineStyle stroke = ParseStroke(attributes);
+    ParseSvgPoints(pointText, points);
+
+    GL_RegPoly* regPoly = new GL_RegPoly();
+    for (const Point& p : points)
+        regPoly->AddPoint(p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm);
+    if (segmentCount < 0)
+        segmentCount = 0;
+    if (segmentCount > GL_RegPoly::kMaxSegments)
+        segmentCount = GL_RegPoly::kMaxSegments;
+    regPoly->SetSegments(static_cast<int32_t>(segmentCount));
+    regPoly->SetCentre(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
+    FinishShape(regPoly, attributes, stroke, filler);
+}
+
+void SvgReaderState::ReadSpline(const char** attributes)
+{
+    const char* pointText = FindSvgAttribute("points", attributes);
+    long closedFlag = 0;
+    if (!pointText || !ParseSvgInteger(FindSvgAttribute("pq:closed", attributes), closedFlag))
+        return;
+    GL_Filler* filler = ParseFill(attributes);
+    LineStyle stroke = ParseStroke(attributes);
+    ParseSvgPoints(pointText, points);
+
+    GL_Spline* spline = new GL_Spline();
+    for (const Point& p : points)
+        spline->AddPoint(p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm);
+    if (closedFlag != 0)
+        spline->SetClosed(1);
+    FinishShape(spline, attributes, stroke, filler);
+}
+
+void SvgReaderState::ReadCircle(const char** attributes)
+{
+    double cx, cy, r;
+    if (!ReadNumbers(attributes, {{"cx", &cx}, {"cy", &cy}, {"r", &r}}))
+        return;
+    GL_Filler* filler = ParseFill(attributes);
+    LineStyle stroke = ParseStroke(attributes);
+    GL_Circle* circle = new GL_Circle();
+    circle->MoveCentreTo(cx / kUserUnitsPerMm, cy / kUserUnitsPerMm);
+    circle->SetRadius(r / kUserUnitsPerMm);
+    FinishShape(circle, attributes, stroke, filler);
+}
+
+void SvgReaderState::ReadEllipse(const char** attributes)
+{
+    double cx, cy, rx, ry;
+    if (!ReadNumbers(attributes, {{"cx", &cx}, {"cy", &cy}, {"rx", &rx}, {"ry", &ry}}))
+        return;
+    rotation = ParseSvgRotate(FindSvgAttribute("transform", attributes));
+    GL_Filler* filler = ParseFill(attributes);
+    LineStyle stroke = ParseStroke(attributes);
+    GL_Ellipse* ellipse = new GL_Ellipse();
+    ellipse->MoveCentreTo(cx / kUserUnitsPerMm, cy / kUserUnitsPerMm);
+    ellipse->SetRadiusY(rx / kUserUnitsPerMm);
+    ellipse->SetRadiusX(ry / kUserUnitsPerMm);
+    ellipse->SetTilt((rotation.angle - 90.0) * kRadiansPerDegree);
+    FinishShape(ellipse, attributes, stroke, filler);
+}
+
+void SvgReaderState::ReadPath(const char** attributes)
+{
+    const char* data = FindSvgAttribute("d", attributes);
+    if (!data)
+        return;
+    GL_Filler* filler = ParseFill(attributes);
+    LineStyle stroke = ParseStroke(attributes);
+    size_t count = CutSvgPathData(data, segments);
+    bool closed = false;
+    BuildSvgPathObjects(segments, count, pathObjects, closed);
+    if (pathObjects.size() == 1) {
+        FinishShape(pathObjects[0], attributes, stroke, filler);
+    } else if (pathObjects.empty()) {
+        delete filler;
+    } else {
+        AddMultiObjectPath(pathObjects, closed, attributes, stroke, filler);
+    }
+    pathObjects.clear();
+}
+
+void SvgReaderState::AddMultiObjectPath(std::vector<GL_Object*>& objects, bool, const char**, const LineStyle&,
+                                        GL_Filler* filler)
+{
+    // A path of several objects becomes one path object once the drawing has
+    // paths; until then neither it nor its objects join the drawing.
+    for (GL_Object* object : objects)
+        delete object;
+    objects.clear();
+    delete filler;
+}
+
+// ---- fill definitions ---------------------------------------------------------
+
+void SvgReaderState::ReadPattern(const char** attributes)
+{
+    const char* id = FindSvgAttribute("id", attributes);
+    if (id)
+        rememberedId = id;
+}
+
+std::string SvgReaderState::ResolvePicturePath(const char* href) const
+{
+    std::string path;
+    const char* colon = std::strchr(href, ':');
+    const char* slash = std::strchr(href, '/');
+    if (std::strncmp(href, "file:", 5) == 0) {
+        const char* rest = href + 5;
+        if (std::strncmp(rest, "//", 2) == 0) {
+            rest += 2;
+            // file://host/path: only this machine's files can be opened.
+            if (std::strncmp(rest, "localhost/", 10) == 0)
+                rest += 9;
+            else if (*rest != '/')
+                return std::string();
+        }
+        path = DecodePercentEscapes(rest);
+    } else if (colon && (!slash || colon < slash)) {
+        // Any other scheme (data:, http: ...) names no file.
+        return std::string();
+    } else if (href[0] == '/') {
+        // Older files wrote "///" before the name.
+        while (href[1] == '/')
+            ++href;
+        path = href;
+    } else {
+        path = DecodePercentEscapes(href);
+    }
+    if (!path.empty() && path[0] != '/' && !baseDir.empty())
+        path = baseDir + "/" + path;
+    return path;
+}
+
+void SvgReaderState::ReadImage(const char** attributes)
+{
+    const char* href = FindSvgAttribute("xlink:href", attributes);
+    if (!href)
+        return;
+    std::string path = ResolvePicturePath(href);
+    if (path.empty())
+        return;
+    GL_PictureFiller* picture = new GL_PictureFiller();
+    // The loader keeps the name of a picture it cannot read, so the drawing
+    // names it again when it is saved.
+    picture->Load(path.c_str());
+    const char* transform = FindSvgAttribute("transform", attributes);
+    if (transform)
+        picture->SetAngle(ParseSvgRotate(transform).angle * kRadiansPerDegree);
+    DefineFill(picture);
+}
+
+void SvgReaderState::ReadLinearGradient(const char** attributes)
+{
+    const char* id = FindSvgAttribute("id", attributes);
+    double x1, y1, x2, y2;
+    if (!id || !ReadNumbers(attributes, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}}))
+        return;
+    rememberedId = id;
+    stopNumber = 0;
+    GL_GradientFiller* gradient = new GL_GradientFiller();
+    GradientVector vector{x1, y1, x2, y2};
+    gradient->SetVector(&vector);
+    currentGradient = gradient;
+    DefineFill(gradient);
+}
+
+void SvgReaderState::ReadStop(const char** attributes)
+{
+    double offset;
+    const char* colourText = FindSvgAttribute("stop-color", attributes);
+    if (!currentGradient || !colourText || !ReadNumberAttribute(attributes, "offset", offset))
+        return;
+    ColorStop stop;
+    stop.colour = 0xff000000u; // a colour the reader does not know stays black
+    stop.offset = offset;
+    ParseSvgColour(colourText, stop.colour);
+    const char* opacity = FindSvgAttribute("stop-opacity", attributes);
+    if (opacity)
+        ParseSvgOpacity(opacity, stop.colour);
+    currentGradient->SetStop(stopNumber, &stop);
+    ++stopNumber;
+}

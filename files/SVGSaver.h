@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/BaseSaver.h"
+#include "model/Point.h"
+
+class GL_Filler;
+class GL_GradientFiller;
+class GL_PictureFiller;
+
+// Writes a project as SVG in the program's dialect: plain SVG 1.1 plus the
+// "pq" extension namespace for layers, construction lines, names, regular
+// polygons, splines and the rectangle marker.
+//
+// The file is written beside its target under a temporary name and put in
+// its place only when every byte reached the disk, so a failed save leaves
+// the previous file as it was. Numbers are formatted without regard to the
+// process locale.
+class SVGSaver : public BaseSaver {
+public:
+    // The extension namespace; it never changes from one version to the next.
+    static constexpr const char* kNamespaceURI = "http://penumbrix.org/namespace/pq";
+    // SVG user units per millimetre, exactly, in both directions.
+    static constexpr double kUserUnitsPerMm = 3.54;
+
+    SVGSaver();
+    ~SVGSaver() override;
+
+    // Begin opens the temporary file (the project's name is the target
+    // path); End writes the fill definitions and the closing tag and puts
+    // the file in place. Both answer 1 on success, 0 on failure.
+    int32_t Begin(GL_Object* project) override;
+    int32_t End() override;
+    // Writes the whole project to the file its name gives. Answers 1 when
+    // the file was written and put in place, 0 otherwise (GetError tells why).
+    int32_t Save(GL_Project* project) override;
+
+    int32_t SaveLine(GL_Line* line) override;
+    int32_t SaveRectangle(GL_Rectangle* rectangle) override;
+    int32_t SavePolygon(GL_Polygon* polygon) override;
+    int32_t SaveRegPoly(GL_RegPoly* regPoly) override;
+    int32_t SaveBezier(GL_Bezier* bezier) override;
+    int32_t SaveSpline(GL_Spline* spline) override;
+    int32_t SaveCircle(GL_Circle* circle) override;
+    int32_t SaveEllipse(GL_Ellipse* ellipse) override;
+    int32_t SaveArc(GL_Arc* arc) override;
+    int32_t BeginLayer(GL_Layer* layer) override;
+    int32_t EndLayer(GL_Layer* layer) override;
+    int32_t BeginConstruction() override;
+    int32_t EndConstruction() override;
+
+    // The fill attributes of an object; picture and gradient fillers are
+    // collected for the definitions at the end of the file.
+    virtual int32_t WriteFill(GL_Filler* filler, GL_Object* owner);
+
+    // Writes the project into a text instead of a file.
+    std::string SaveToText(GL_Project* project);
+
+    // Why the last save failed; empty after a save that succeeded.
+    const std::string& GetError() const { return error; }
+
+protected:
+    // State the writers of groups and paths share with the shape writers:
+    // inside a combined group no stroke or fill is written, inside a group no
+    // fill="none", and inside a path the shapes write only path data.
+    int32_t noStyleDepth = 0;
+    int32_t groupDepth = 0;
+    int32_t pathDepth = 0;
+    Point lastPoint;    // end of the path data written last, mm
+    int32_t objectCounter = 1;
+
+    // Output primitives.
+    void Put(std::string_view text);
+    void PutNumber(double value, int decimals);
+    void PutUser(double millimetres) { PutNumber(millimetres * kUserUnitsPerMm, 3); }
+    void PutUserPoint(const Point& p);   // "%.3f %.3f" in user units
+    void PutInteger(long value);
+    void PutEscaped(const char* text);
+    void PutColour(uint32_t argb);       // "rgb(%ld,%ld,%ld)"
+
+    // The common attribute groups.
+    void PutNameAttributes(GL_Object* object);
+    void PutStrokeAttributes();
+    void PutStrokeAttributes(const LineStyle& lineStyle);
+    void PutNextId();
+    void PutPointList(const Point* points, int32_t count); // "x y, x y, ..."
+    void PutLineToUnlessCoincident(const Point& start);
+    void PutArcCommand(GL_Arc* arc);
+
+private:
+    void ResetState();
+    void PutHeader(GL_Project* project);
+    void PutDefinitions();
+    void PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner, size_t index);
+    void PutGradientDefinition(GL_GradientFiller* gradient, size_t index);
+    void PutSplinePathData(const Point* points, int32_t count, bool closed);
+    void FlushIfFull();
+    bool FlushToFile();
+    bool OpenTemporary(const std::string& target);
+    bool FinishFile();
+    void DiscardTemporary();
+    void Fail(const std::string& what, int errorNumber);
+
+    std::vector<GL_Filler*> fills;    // index n is "fill_n"
+    std::vector<GL_Object*> owners;   // the object each fill was collected for
+    std::string buffer;               // text not yet written to the file
+    bool toText = false;              // writing into buffer only
+    bool failed = false;
+    std::string error;
+    std::string targetPath;
+    std::string temporaryPath;
+};
+
+// True when two points lie within 0.01 mm of each other in x and in y, so
+// that a path needs no line between them.
+bool PointsCoincide(const Point& a, const Point& b);
+
+// The dialect's escaping of text in attribute values and content.
+std::string EscapeSvgText(const char* text);
