@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/GL_Arc.h"
-#include "model/GL_List.h"
+#include "model/GL_Project.h"
 #include "model/Geometry.h"
 #include "model/ModelHooks.h"
 #include "model/SnapEngine.h"
@@ -17,12 +17,17 @@
 
 namespace {
 
-class TestProject : public GL_List {
-public:
-    int32_t GetType() override { return OBJTYPE_PROJECT; }
-    void SetModified(int32_t m) override { modified = m; }
-    int32_t IsModified() override { return modified; }
-    int32_t modified = 0;
+// A drawing to put a shape in, its modified flag cleared after the shape
+// went in. The project links its layers but never deletes them, so the
+// default layer is deleted here.
+struct TestDrawing {
+    GL_Project project{"test.svg", 210.0, 297.0};
+    std::unique_ptr<GL_Object> layer{project.GetActiveLayer()};
+    void Add(GL_Object* obj) {
+        project.Add(obj);
+        project.SetModified(0);
+    }
+    int32_t Modified() { return project.IsModified(); }
 };
 
 std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y) {
@@ -173,10 +178,9 @@ TEST(ArcGeometry, ReverseSwapsEndsAndTurnsTheDirection) {
                                                 {ARCDIR_DECREASING, ARCDIR_INCREASING}};
     for (const auto& [before, after] : rows) {
         SCOPED_TRACE(before);
-        TestProject project;
+        TestDrawing drawing;
         auto arc = MakeArc(0.5, 2.0, before);
-        project.Add(arc.get());
-        project.modified = 0;
+        drawing.Add(arc.get());
         const BBox box = arc->GetBox();
         const Point s = arc->GetStartPoint(), e = arc->GetEndPoint();
         EXPECT_EQ(arc->Reverse(), 1);
@@ -186,7 +190,7 @@ TEST(ArcGeometry, ReverseSwapsEndsAndTurnsTheDirection) {
         EXPECT_EQ(arc->GetStartPoint().x, e.x);
         EXPECT_EQ(arc->GetEndPoint().y, s.y);
         EXPECT_EQ(arc->GetBox().x1, box.x1);
-        EXPECT_EQ(project.modified, 1);
+        EXPECT_EQ(drawing.Modified(), 1);
     }
 }
 
@@ -209,15 +213,14 @@ TEST(ArcGeometry, ZeroRadiusNeverDividesByZero) {
 }
 
 TEST(ArcGeometry, MovingShiftsTheCentreByTheBoxCentresOffset) {
-    TestProject project;
+    TestDrawing drawing;
     auto arc = MakeArc(0, kHalfPi, ARCDIR_INCREASING);
-    project.Add(arc.get());
-    project.modified = 0;
+    drawing.Add(arc.get());
     const Point before = arc->GetCentre();
     arc->MoveCentreTo(before.x + 7, before.y - 3);
     ExpectPoint(arc->GetArcCentre(), 7, -3);
     ExpectPoint(arc->GetCentre(), before.x + 7, before.y - 3);
-    EXPECT_EQ(project.modified, 1);
+    EXPECT_EQ(drawing.Modified(), 1);
 }
 
 TEST(ArcGeometry, SettersMarkTheProject) {
@@ -237,12 +240,11 @@ TEST(ArcGeometry, SettersMarkTheProject) {
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
-        TestProject project;
+        TestDrawing drawing;
         auto arc = MakeArc(0, 1, ARCDIR_INCREASING);
-        project.Add(arc.get());
-        project.modified = 0;
+        drawing.Add(arc.get());
         edit(*arc);
-        EXPECT_EQ(project.modified, 1);
+        EXPECT_EQ(drawing.Modified(), 1);
     }
 }
 

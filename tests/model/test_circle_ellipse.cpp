@@ -8,7 +8,7 @@
 
 #include "model/GL_Circle.h"
 #include "model/GL_Ellipse.h"
-#include "model/GL_List.h"
+#include "model/GL_Project.h"
 #include "model/Geometry.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
@@ -18,12 +18,17 @@
 
 namespace {
 
-class TestProject : public GL_List {
-public:
-    int32_t GetType() override { return OBJTYPE_PROJECT; }
-    void SetModified(int32_t m) override { modified = m; }
-    int32_t IsModified() override { return modified; }
-    int32_t modified = 0;
+// A drawing to put a shape in, its modified flag cleared after the shape
+// went in. The project links its layers but never deletes them, so the
+// default layer is deleted here.
+struct TestDrawing {
+    GL_Project project{"test.svg", 210.0, 297.0};
+    std::unique_ptr<GL_Object> layer{project.GetActiveLayer()};
+    void Add(GL_Object* obj) {
+        project.Add(obj);
+        project.SetModified(0);
+    }
+    int32_t Modified() { return project.IsModified(); }
 };
 
 std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y) {
@@ -162,13 +167,12 @@ TEST(Ellipse, CentreStaysPutThroughAHundredChanges) {
 }
 
 TEST(Ellipse, RotateTurnsTheTiltAndMarksTheProject) {
-    TestProject project;
+    TestDrawing drawing;
     GL_Ellipse e = MakeEllipse(0, 0, 10, 5, 0);
-    project.Add(&e);
-    project.modified = 0;
+    drawing.Add(&e);
     e.Rotate(0.5);
     EXPECT_EQ(e.GetTilt(), 0.5);
-    EXPECT_EQ(project.modified, 1);
+    EXPECT_EQ(drawing.Modified(), 1);
     GL_Ellipse f = MakeEllipse(0, 0, 10, 5, 0.5);
     EXPECT_EQ(e.GetBox().x1, f.GetBox().x1);
     EXPECT_EQ(e.GetBox().y2, f.GetBox().y2);
@@ -187,12 +191,11 @@ TEST(Ellipse, EveryUserVisibleChangeMarksTheProject) {
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
-        TestProject project;
+        TestDrawing drawing;
         GL_Ellipse e = MakeEllipse(5, 5, 4, 2, 0);
-        project.Add(&e);
-        project.modified = 0;
+        drawing.Add(&e);
         edit(e);
-        EXPECT_EQ(project.modified, 1);
+        EXPECT_EQ(drawing.Modified(), 1);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/GL_Bezier.h"
-#include "model/GL_List.h"
+#include "model/GL_Project.h"
 #include "model/GL_Spline.h"
 #include "model/Geometry.h"
 #include "model/SnapEngine.h"
@@ -15,12 +15,17 @@
 
 namespace {
 
-class TestProject : public GL_List {
-public:
-    int32_t GetType() override { return OBJTYPE_PROJECT; }
-    void SetModified(int32_t m) override { modified = m; }
-    int32_t IsModified() override { return modified; }
-    int32_t modified = 0;
+// A drawing to put a shape in, its modified flag cleared after the shape
+// went in. The project links its layers but never deletes them, so the
+// default layer is deleted here.
+struct TestDrawing {
+    GL_Project project{"test.svg", 210.0, 297.0};
+    std::unique_ptr<GL_Object> layer{project.GetActiveLayer()};
+    void Add(GL_Object* obj) {
+        project.Add(obj);
+        project.SetModified(0);
+    }
+    int32_t Modified() { return project.IsModified(); }
 };
 
 std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y) {
@@ -260,16 +265,15 @@ TEST(CurveCopies, CopyToCarriesTheWholeCurve) {
 }
 
 TEST(CurveGeometry, PointEditsMarkTheProject) {
-    TestProject project;
+    TestDrawing drawing;
     GL_Spline spline;
-    project.Add(&spline);
-    project.modified = 0;
+    drawing.Add(&spline);
     spline.AddPoint(1, 1);
-    EXPECT_EQ(project.modified, 1);
-    project.modified = 0;
+    EXPECT_EQ(drawing.Modified(), 1);
+    drawing.project.SetModified(0);
     Point origin{0, 0};
     spline.Scale(origin, 2);
-    EXPECT_EQ(project.modified, 1);
+    EXPECT_EQ(drawing.Modified(), 1);
     EXPECT_EQ(spline.GetPoint(0).x, 2.0);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/GL_Bezier.h"
-#include "model/GL_List.h"
+#include "model/GL_Project.h"
 #include "model/GL_Polygon.h"
 #include "model/GL_RegPoly.h"
 #include "model/GL_Spline.h"
@@ -19,12 +19,17 @@
 
 namespace {
 
-class TestProject : public GL_List {
-public:
-    int32_t GetType() override { return OBJTYPE_PROJECT; }
-    void SetModified(int32_t m) override { modified = m; }
-    int32_t IsModified() override { return modified; }
-    int32_t modified = 0;
+// A drawing to put a shape in, its modified flag cleared after the shape
+// went in. The project links its layers but never deletes them, so the
+// default layer is deleted here.
+struct TestDrawing {
+    GL_Project project{"test.svg", 210.0, 297.0};
+    std::unique_ptr<GL_Object> layer{project.GetActiveLayer()};
+    void Add(GL_Object* obj) {
+        project.Add(obj);
+        project.SetModified(0);
+    }
+    int32_t Modified() { return project.IsModified(); }
 };
 
 // The candidates obj offers at (x, y), in the order it offers them, with the
@@ -215,26 +220,24 @@ TEST(PolygonGeometry, EveryUserVisibleChangeMarksTheProject) {
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
-        TestProject project;
+        TestDrawing drawing;
         GL_Polygon poly;
         SetPoints(poly, {{0, 0}, {4, 0}, {4, 3}});
-        project.Add(&poly);
-        project.modified = 0;
+        drawing.Add(&poly);
         edit(poly);
-        EXPECT_EQ(project.modified, 1);
+        EXPECT_EQ(drawing.Modified(), 1);
     }
 }
 
 TEST(PolygonGeometry, RefusedEditsLeaveTheProjectAlone) {
-    TestProject project;
+    TestDrawing drawing;
     GL_Polygon poly;
     SetPoints(poly, {{0, 0}, {4, 0}});
-    project.Add(&poly);
-    project.modified = 0;
+    drawing.Add(&poly);
     poly.SetPoint(2, 1, 1);
     poly.DeletePoint(5);
     poly.InsertPoint(4, 1, 1);
-    EXPECT_EQ(project.modified, 0);
+    EXPECT_EQ(drawing.Modified(), 0);
 }
 
 TEST(PolygonGeometry, ScaleXMapsAboutItsOrigin) {

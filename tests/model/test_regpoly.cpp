@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/GL_List.h"
+#include "model/GL_Project.h"
 #include "model/GL_RegPoly.h"
 #include "model/Geometry.h"
 #include "model/SnapEngine.h"
@@ -15,12 +15,17 @@
 
 namespace {
 
-class TestProject : public GL_List {
-public:
-    int32_t GetType() override { return OBJTYPE_PROJECT; }
-    void SetModified(int32_t m) override { modified = m; }
-    int32_t IsModified() override { return modified; }
-    int32_t modified = 0;
+// A drawing to put a shape in, its modified flag cleared after the shape
+// went in. The project links its layers but never deletes them, so the
+// default layer is deleted here.
+struct TestDrawing {
+    GL_Project project{"test.svg", 210.0, 297.0};
+    std::unique_ptr<GL_Object> layer{project.GetActiveLayer()};
+    void Add(GL_Object* obj) {
+        project.Add(obj);
+        project.SetModified(0);
+    }
+    int32_t Modified() { return project.IsModified(); }
 };
 
 std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y) {
@@ -256,12 +261,11 @@ TEST(RegPolyGeometry, EveryUserVisibleChangeMarksTheProject) {
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
-        TestProject project;
+        TestDrawing drawing;
         GL_RegPoly poly = Square();
-        project.Add(&poly);
-        project.modified = 0;
+        drawing.Add(&poly);
         edit(poly);
-        EXPECT_EQ(project.modified, 1);
+        EXPECT_EQ(drawing.Modified(), 1);
     }
 }
 
