@@ -71,8 +71,9 @@ struct RastPort {
     struct BitMap* BitMap; // the bitmap drawn into; not owned; null: drawing does nothing
     LONG OriginX;      // where this port's (0, 0) lies on the surface
     LONG OriginY;
-    // Clip rectangle in port coordinates, corners included. While ClipRight
-    // < ClipLeft there is no clip beyond the surface's own edges.
+    // Clip rectangle in port coordinates, corners included; only while
+    // HasClip (else the surface's own edges are the only limit).
+    bool HasClip;
     LONG ClipLeft;
     LONG ClipTop;
     LONG ClipRight;
@@ -107,6 +108,10 @@ void AttachRastPort(RastPort* rp, BitMap* surface, LONG originX = 0, LONG origin
 // Limits drawing to the rectangle (port coordinates, corners included).
 void SetRastPortClip(RastPort* rp, LONG left, LONG top, LONG right, LONG bottom);
 void ClearRastPortClip(RastPort* rp);
+
+// The rectangle of port coordinates that drawing can reach (surface edges
+// and clip), corners included; false when nothing can be drawn.
+bool RastPortDrawableBox(const RastPort* rp, LONG& left, LONG& top, LONG& right, LONG& bottom);
 
 // What a backend needs to show the port: the surface's pixels and geometry
 // (null / 0 without a surface). The origin and clip do not change these.
