@@ -38,6 +38,8 @@ GL_Arc::GL_Arc() : endAngle(kTwoPi) {
 GL_Object* GL_Arc::Clone() { return new GL_Arc(*this); }
 
 void GL_Arc::CopyTo(GL_Object* dst) {
+    if (dst == nullptr || dst == this)
+        return;
     GL_Object::CopyTo(dst);
     auto* target = static_cast<GL_Arc*>(dst);
     target->radiusY = radiusY;
@@ -291,6 +293,8 @@ void GL_Arc::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
 }
 
 void GL_Arc::DrawHandles(Object* display, RenderBuffer* view) {
+    if (view == nullptr)
+        return;
     const int32_t cx = view->ToPixelX(centre.x), cy = view->ToPixelY(centre.y);
     const int32_t ex = view->ToPixelX(endPoint.x), ey = view->ToPixelY(endPoint.y);
     DrawHandleCrossHook(display, view->ToPixelX(startPoint.x), view->ToPixelY(startPoint.y));

@@ -23,6 +23,8 @@ constexpr double kAxisTolerance = 1e-9;
 GL_Object* GL_Ellipse::Clone() { return new GL_Ellipse(*this); }
 
 void GL_Ellipse::CopyTo(GL_Object* dst) {
+    if (dst == nullptr || dst == this)
+        return;
     GL_Object::CopyTo(dst);
     auto* target = static_cast<GL_Ellipse*>(dst);
     target->radiusY = radiusY;

@@ -26,12 +26,16 @@ GL_Object* GL_Polygon::Clone() {
 // Only the points travel: the edit tool restores a polygon from its saved copy
 // this way and keeps the object's own flags, style and closed state.
 void GL_Polygon::CopyTo(GL_Object* dst) {
+    if (dst == nullptr || dst == this)
+        return;
     auto* target = static_cast<GL_Polygon*>(dst);
     target->points = points;
     target->UpdateBBox();
 }
 
 void GL_Polygon::CopyAllTo(GL_Polygon* dst) {
+    if (dst == nullptr || dst == this)
+        return;
     GL_Object::CopyTo(dst);
     dst->points = points;
     dst->closed = closed;
@@ -205,6 +209,8 @@ void GL_Polygon::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curr
 }
 
 void GL_Polygon::DrawCrossesAt(Object* display, RenderBuffer* view, int32_t count) {
+    if (view == nullptr)
+        return;
     for (int32_t i = 0; i < count && i < GetPointCount(); ++i)
         DrawHandleCrossHook(display, view->ToPixelX(points[i].x), view->ToPixelY(points[i].y));
 }

@@ -24,6 +24,8 @@ GL_Object* GL_RegPoly::Clone() {
 // The centre and the segment count travel with the base points: the edit tool
 // restores a moved or scaled figure from its saved copy this way.
 void GL_RegPoly::CopyTo(GL_Object* dst) {
+    if (dst == nullptr || dst == this)
+        return;
     auto* target = static_cast<GL_RegPoly*>(dst);
     target->points = points;
     target->centre = centre;
