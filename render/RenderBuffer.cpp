@@ -29,6 +29,7 @@
 #include "render/BoundsTracker.h"
 #include "render/ColourConversion.h"
 #include "render/ConstructionMarks.h"
+#include "render/DashClipper.h"
 #include "render/DashPattern.h"
 #include "render/SplineSegments.h"
 
@@ -45,6 +46,7 @@ constexpr uint32_t kSlicerModeRange = 0x800000;
 constexpr uint32_t kSlicerModeFullCircle = 0x1000000;
 constexpr int32_t kSlicerIncreasing = 2;
 constexpr int32_t kSlicerDecreasing = 1;
+constexpr double kMiterLimit = 100.0;
 
 // Wider strokes make AGG's round joins and caps cost millions of vertices
 // each, and no view shows the difference: such a stroke covers any screen.
@@ -109,7 +111,7 @@ void ApplyStyle(Stroker& stroker, double widthPixels, const LineStyle& style)
     stroker.width(widthPixels);
     stroker.line_join(JoinFor(style.join));
     stroker.line_cap(CapFor(style.cap));
-    stroker.miter_limit(100.0);
+    stroker.miter_limit(kMiterLimit);
 }
 
 int32_t FloorToDirty(double v) { return TruncatePixel(std::floor(v)); }
@@ -629,9 +631,20 @@ void RenderBuffer::Stroke(const LineStyle* style)
             bx1 = bounds.X1(), by1 = bounds.Y1(), bx2 = bounds.X2(), by2 = bounds.Y2();
         };
         if (dashes.Dashes()) {
-            agg::conv_dash<Curve> dasher(curve);
-            dashes.ApplyTo(dasher);
-            rasterise(dasher);
+            // Only what lies near the view may cost dashes.
+            const double reach = std::fabs(clampedWidth) / 2 * kMiterLimit + 2.0;
+            const DashClipper clipper(width, height, reach, dashes.Period());
+            if (clipper.Needed(path)) {
+                agg::path_storage near;
+                clipper.Clip(path, near);
+                agg::conv_dash<agg::path_storage> dasher(near);
+                dashes.ApplyTo(dasher);
+                rasterise(dasher);
+            } else {
+                agg::conv_dash<Curve> dasher(curve);
+                dashes.ApplyTo(dasher);
+                rasterise(dasher);
+            }
         } else {
             rasterise(curve);
         }
