@@ -1,0 +1,99 @@
+#include "app/ClassRegistry.h"
+
+#include <cstdio>
+
+// The fixed creation and registration order. Each class's line gets its
+// creator when the class is written; until then the null creator leaves it
+// out of the registry.
+const ClassEntry classTable[] = {
+    {"Application", nullptr},
+    {"DisplayWindow", nullptr},
+    {"PrefsWindow", nullptr},
+    {"PNGExportWindow", nullptr},
+    {"ToolWindow", nullptr},
+    {"ObjectWindow", nullptr},
+    {"Display", nullptr},
+    {"ToolButton", nullptr},
+    {"ToolBar", nullptr},
+    {"ObjectListtree", nullptr},
+    {"LineStyleGroup", nullptr},
+    {"PositionSizeGroup", nullptr},
+    {"ActionTipGroup", nullptr},
+    {"FillGroup", nullptr},
+    {"Palette", nullptr},
+    {"DashList", nullptr},
+    {"PositionGroup", nullptr},
+    {"MagnetDisplay", nullptr},
+    {"GradientFill", nullptr},
+    {"GradientStop", nullptr},
+    {"SteppedSlider", nullptr},
+    {"AutoActivate", nullptr},
+    {"ObjectGUIGroup", nullptr},
+};
+
+const size_t classTableSize = sizeof(classTable) / sizeof(classTable[0]);
+
+List classRegistry = MakeEmptyList();
+
+namespace {
+
+ClassNode* NodeOf(Node* node)
+{
+    // node is the first member of ClassNode
+    return reinterpret_cast<ClassNode*>(node);
+}
+
+} // namespace
+
+void RegisterClass(const char* name, MUI_CustomClass* mcc)
+{
+    if (!mcc)
+        return;
+    ClassNode* entry = new ClassNode{};
+    entry->node.ln_Name = const_cast<char*>(name);
+    entry->mcc = mcc;
+    AddTail(&classRegistry, &entry->node);
+}
+
+void CreateClasses()
+{
+    CreateClassesFrom(classTable, classTableSize);
+}
+
+void CreateClassesFrom(const ClassEntry* entries, size_t count)
+{
+    DeleteClasses();
+    for (size_t i = 0; i < count; ++i) {
+        const ClassEntry& entry = entries[i];
+        if (!entry.create)
+            continue;
+        MUI_CustomClass* mcc = entry.create();
+        if (!mcc)
+            std::fprintf(stderr, "Penumbrix: the class \"%s\" could not be created; objects of it will be missing.\n",
+                         entry.name);
+        RegisterClass(entry.name, mcc);
+    }
+}
+
+MUI_CustomClass* FindCustomClass(const char* name)
+{
+    if (!name)
+        return nullptr;
+    Node* node = FindName(&classRegistry, name);
+    return node ? NodeOf(node)->mcc : nullptr;
+}
+
+IClass* FindClass(const char* name)
+{
+    MUI_CustomClass* mcc = FindCustomClass(name);
+    return mcc ? mcc->mcc_Class : nullptr;
+}
+
+void DeleteClasses()
+{
+    while (Node* node = RemHead(&classRegistry)) {
+        ClassNode* entry = NodeOf(node);
+        MUI_DeleteCustomClass(entry->mcc);
+        delete entry;
+    }
+}
