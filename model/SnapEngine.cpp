@@ -7,10 +7,7 @@
 #include "tools/BaseTool.h"
 #include "tools/ToolEvent.h"
 
-#if __has_include("model/GL_Project.h")
 #include "model/GL_Project.h"
-#define PENUMBRIX_HAVE_PROJECT 1
-#endif
 
 int32_t editScopeSetting = EDITSCOPE_ACTIVELAYER;
 
@@ -194,12 +191,11 @@ void SnapEngine::BringKindToFront(int32_t kind)
 void SnapEngine::AskDrawing(ToolEvent* event)
 {
     if ((mode & SNAPMODE_ACTIVELAYER) && editScopeSetting == EDITSCOPE_ACTIVELAYER) {
-#ifdef PENUMBRIX_HAVE_PROJECT
-        if (root && root->GetType() == OBJTYPE_PROJECT) {
-            if (GL_Object* layer = static_cast<GL_Project*>(root)->GetActiveLayer())
+        // Only the active layer: the grid is not asked either.
+        if (auto* project = dynamic_cast<GL_Project*>(root)) {
+            if (GL_Object* layer = project->GetActiveLayer())
                 layer->Catch(event, this, &current);
         }
-#endif
         return;
     }
     if (root)

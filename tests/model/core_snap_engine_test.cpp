@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "model/GL_Layer.h"
+#include "model/GL_Project.h"
 #include "model/SnapEngine.h"
 #include "tools/ToolEvent.h"
 
@@ -506,4 +508,51 @@ TEST(SnapEngine, ActiveLayerModeConsultsTheEditScope)
     engine.Snap(&ev);
     EXPECT_EQ(engine.GetCount(), 1u); // without the mode bit the scope is ignored
     editScopeSetting = saved;
+}
+
+TEST(SnapEngine, ActiveLayerScopeAsksOnlyTheProjectsActiveLayer)
+{
+    auto* project = new GL_Project("scope.svg", 210, 297);
+    GL_Object* defaultLayer = project->GetActiveLayer();
+    GL_Layer first, second;
+    project->Add(&first);
+    project->Add(&second); // appended and made active
+    ScriptedShape inFirst, inSecond;
+    inFirst.Offer(SNAPKIND_POINT, 0, 0, 0.1, 1);
+    inSecond.Offer(SNAPKIND_POINT, 0, 0, 0.2, 2);
+    first.Add(&inFirst);
+    second.Add(&inSecond);
+    ASSERT_EQ(project->GetActiveLayer(), &second);
+
+    SnapEngine engine(project);
+    int32_t saved = editScopeSetting;
+    struct Row {
+        uint32_t mode;
+        int32_t scope;
+        bool firstAsked;
+    } rows[] = {{SNAPMODE_ACTIVELAYER, EDITSCOPE_ACTIVELAYER, false},
+                {SNAPMODE_ACTIVELAYER, EDITSCOPE_DRAWING, true},
+                {0, EDITSCOPE_ACTIVELAYER, true}};
+    for (const Row& r : rows) {
+        engine.SetMode(r.mode);
+        editScopeSetting = r.scope;
+        ToolEvent ev = EventAt(0, 0);
+        engine.Snap(&ev);
+        bool sawFirst = false, sawSecond = false, sawOther = false;
+        for (uint32_t i = 0; i < engine.GetCount(); ++i) {
+            GL_Object* owner = engine.GetCandidates()[i].owner;
+            sawFirst |= owner == &inFirst;
+            sawSecond |= owner == &inSecond;
+            sawOther |= owner != &inFirst && owner != &inSecond;
+        }
+        EXPECT_TRUE(sawSecond) << r.mode << " " << r.scope;
+        EXPECT_EQ(sawFirst, r.firstAsked) << r.mode << " " << r.scope;
+        if (!r.firstAsked) {
+            EXPECT_FALSE(sawOther); // neither the grid
+        }
+    }
+    editScopeSetting = saved;
+    delete project;
+    if (defaultLayer != &first && defaultLayer != &second)
+        delete defaultLayer;
 }
