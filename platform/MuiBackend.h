@@ -136,6 +136,22 @@ Object* OpenContextMenu(Object* windowObject, int x, int y);
 // check items toggle first, then the object gets MUIM_ContextMenuChoice.
 void ContextMenuClosed(Object* windowObject, Object* item);
 
+// The user typed into a string gadget (the accepted characters and the
+// maximum length apply) or pressed Return in it.
+void UserTyped(Object* stringObject, const std::string& text);
+void UserAcknowledged(Object* stringObject);
+// Drag and drop inside a window: the object under the point (or a parent)
+// that accepts the source (MUIM_DragQuery) gets MUIM_DragReport and then
+// MUIM_DragDrop (with screen coordinates). False when nobody accepts it.
+bool DragAndDrop(Object* windowObject, Object* source, int x, int y);
+
+// The texts of a list row (row -1: the title row), as the list's display
+// method gives them; the same for a tree row counted among the shown rows.
+std::vector<std::string> RowTexts(Object* list, LONG row);
+std::vector<std::string> TreeRowTexts(Object* tree, LONG row);
+// The object behind a list image handle (MUIM_List_CreateImage).
+Object* ListImageObject(APTR handle);
+
 // The object whose box holds the window point, deepest first; null for none.
 Object* ObjectAt(Object* windowObject, int x, int y);
 // The window's surface (null while it is closed).
