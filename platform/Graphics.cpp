@@ -116,29 +116,33 @@ void Move(RastPort* rp, LONG x, LONG y)
 void Draw(RastPort* rp, LONG x, LONG y)
 {
     const PaintTarget target(rp);
+    // Classic Bresenham: step along the major axis, carry the error of the
+    // minor one; a tie keeps the minor coordinate on the start's side.
+    const LONG dx = std::abs(x - rp->cp_x);
+    const LONG dy = std::abs(y - rp->cp_y);
+    const LONG sx = rp->cp_x < x ? 1 : -1;
+    const LONG sy = rp->cp_y < y ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const LONG major = xMajor ? dx : dy;
+    const LONG minor = xMajor ? dy : dx;
     LONG px = rp->cp_x;
     LONG py = rp->cp_y;
-    const LONG dx = std::abs(x - px);
-    const LONG dy = -std::abs(y - py);
-    const LONG sx = px < x ? 1 : -1;
-    const LONG sy = py < y ? 1 : -1;
-    LONG error = dx + dy;
-    bool first = true;
-    for (;;) {
-        if (!first || (rp->Flags & FRST_DOT))
+    LONG error = major / 2;
+    for (LONG step = 0; step <= major; ++step) {
+        if (step > 0 || (rp->Flags & FRST_DOT))
             Plot(rp, target, px, py, NextPatternBit(rp));
-        first = false;
-        if (px == x && py == y)
-            break;
-        const LONG twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
+        error -= minor;
+        if (error < 0) {
+            error += major;
+            if (xMajor)
+                py += sy;
+            else
+                px += sx;
+        }
+        if (xMajor)
             px += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
+        else
             py += sy;
-        }
     }
     rp->Flags &= UWORD(~FRST_DOT);
     rp->cp_x = x;

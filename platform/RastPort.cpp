@@ -91,7 +91,7 @@ void InitRastPort(RastPort* rp)
     rp->FgColor = PenColor(1);
     rp->BgColor = PenColor(0);
     rp->PenMode = true;
-    rp->DrawMode = JAM2;
+    rp->DrawMode = JAM1;
     rp->Flags = FRST_DOT;
     rp->LinePtrn = 0xffff;
     rp->PatternCount = 15;

@@ -101,7 +101,7 @@ enum : LONG { PEN_PALETTE_SIZE = 8 };
 ULONG PenColor(LONG pen);
 
 // Resets rp to the defaults: no surface, origin 0, no clip, position (0, 0),
-// pen mode with pen 1 on pen 0, JAM2, solid pattern ready to start.
+// pen mode with pen 1 on pen 0, JAM1, solid pattern ready to start.
 void InitRastPort(RastPort* rp);
 // rp draws into surface at the given origin, with no clip.
 void AttachRastPort(RastPort* rp, BitMap* surface, LONG originX = 0, LONG originY = 0);
