@@ -1,5 +1,7 @@
 #include "model/GL_Filler.h"
 
+#include "model/GL_ParentFiller.h"
+
 #include "render/RenderBuffer.h"
 
 GL_Filler::~GL_Filler() = default;
@@ -16,7 +18,8 @@ void GL_Filler::CopyTo(GL_Filler* dst)
 
 void GL_Filler::CopyBaseTo(GL_Filler* dst) const
 {
-    if (!dst || dst == this)
+    // The shared parent filler belongs to every filled group: never written.
+    if (!dst || dst == this || dst == &sharedParentFiller)
         return;
     dst->extraAngle = extraAngle;
     dst->angle = angle;

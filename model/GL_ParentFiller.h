@@ -10,6 +10,12 @@ public:
 
     GL_Filler* Clone() override;
     int32_t GetType() override;
+    // The shared instance keeps colour 0 and angle 0 whatever is asked of it:
+    // every filled group's members carry it. Other instances behave as the
+    // base.
+    GL_Filler* SetColor(uint32_t color) override;
+    void Rotate(double delta) override;
+    void SetAngle(double a) override;
 };
 
 // The one instance that members of filled groups carry. It belongs to the

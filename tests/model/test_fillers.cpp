@@ -408,3 +408,31 @@ TEST(Fillers, CopyWithFillerAcrossClassesGivesTheDestinationAClone)
     source.DeleteFiller();
     destination.DeleteFiller();
 }
+
+// Members of every filled group carry the one shared parent filler: turning
+// a member, or setting its fill, must not change what all the others carry.
+TEST(Fillers, SharedParentFillerIsNeverChanged)
+{
+    GL_Rectangle member;
+    member.SetCorner1(0, 0);
+    member.SetCorner2(10, 5);
+    member.SetFiller(&sharedParentFiller);
+    member.Rotate(0.8);
+    member.GetFiller(0)->SetColor(0xffff0000u);
+    member.GetFiller(0)->SetAngle(1.0);
+    GL_Filler solid;
+    solid.SetColor(0xff00ff00u);
+    solid.CopyTo(&sharedParentFiller);
+    EXPECT_EQ(sharedParentFiller.GetColor(), 0u);
+    EXPECT_EQ(sharedParentFiller.GetAngle(), 0.0);
+    member.DeleteFiller();
+    EXPECT_EQ(sharedParentFiller.GetType(), FILLTYPE_PARENT);
+
+    // An ordinary parent filler, such as a clone of the shared one, is a
+    // filler like any other.
+    std::unique_ptr<GL_Filler> own(sharedParentFiller.Clone());
+    own->SetColor(0x80123456u);
+    own->Rotate(0.5);
+    EXPECT_EQ(own->GetColor(), 0x80123456u);
+    EXPECT_EQ(own->GetAngle(), 0.5);
+}
