@@ -320,6 +320,22 @@ private:
                (a[4] != 0.0) == (b[4] != 0.0) && NearlySame(b[5], start.x) && NearlySame(b[6], start.y);
     }
 
+    // A whole turn from the start point: from 0 to 2pi when it starts where
+    // angle 0 lies (as the written numbers tell), else with equal start and
+    // end angles, which the writer takes for a whole turn as well.
+    static void MakeFullTurn(GL_Arc* arc, bool increasing)
+    {
+        const Point start = arc->GetStartPoint();
+        const Point atZero = arc->PointAt(0.0);
+        if (NearlySame(start.x * kUserUnitsPerMm, atZero.x * kUserUnitsPerMm) &&
+            NearlySame(start.y * kUserUnitsPerMm, atZero.y * kUserUnitsPerMm)) {
+            arc->SetStartAngle(increasing ? 0.0 : kTwoPi);
+            arc->SetEndAngle(increasing ? kTwoPi : 0.0);
+        } else {
+            arc->SetEndAngle(arc->GetStartAngle());
+        }
+    }
+
     // Answers true when the arc ends the interpretation (the program's own
     // chord and pie arcs). Moves i past a second half it took in.
     bool ArcTo(size_t& i)
@@ -352,13 +368,8 @@ private:
         Point to = fullTurn ? from : ToMm(end);
         arc->SetStartPoint(from.x, from.y);
         arc->SetEndPoint(to.x, to.y);
-        if (fullTurn) {
-            // The whole turn: the end angle a full turn on from the start.
-            if (sweep)
-                arc->SetEndAngle(arc->GetStartAngle() + kTwoPi);
-            else
-                arc->SetStartAngle(arc->GetEndAngle() + kTwoPi);
-        }
+        if (fullTurn)
+            MakeFullTurn(arc, sweep != 0);
         // The direction comes last: from then on the arc derives its geometry.
         arc->SetDirection(sweep ? ARCDIR_INCREASING : ARCDIR_DECREASING);
         objects.push_back(arc);
