@@ -28,6 +28,7 @@
 #include "render/BlitTarget.h"
 #include "render/BoundsTracker.h"
 #include "render/ColourConversion.h"
+#include "render/CompositeRow.h"
 #include "render/ConstructionMarks.h"
 #include "render/DashClipper.h"
 #include "render/DashPattern.h"
@@ -322,20 +323,13 @@ void RenderBuffer::Composite(const RenderBuffer* other)
     r.x2 = std::min(r.x2, width);
     r.y2 = std::min(r.y2, height);
     if (r.x1 >= r.x2 || r.y1 >= r.y2 || other == this) return;
-    // "Over" with premultiplied colours, pixel for pixel: AGG's own blender,
-    // so the bytes are those of its image pipeline, at memory speed.
-    using Blender = agg::blender_argb32_pre;
+    // "Over" with premultiplied colours, pixel for pixel, with the bytes of
+    // AGG's premultiplied image pipeline but at memory speed.
+    const size_t rowPixels = size_t(r.x2 - r.x1);
     for (int32_t y = r.y1; y < r.y2; ++y) {
         const uint8_t* src = other->pixels + static_cast<size_t>(y) * other->stride + 4 * size_t(r.x1);
         uint8_t* dst = pixels + static_cast<size_t>(y) * stride + 4 * size_t(r.x1);
-        for (int32_t x = r.x1; x < r.x2; ++x, src += 4, dst += 4) {
-            const uint8_t alpha = src[0];
-            if (alpha == 0) continue;
-            if (alpha == 0xFF)
-                std::memcpy(dst, src, 4);
-            else
-                Blender::blend_pix(dst, src[1], src[2], src[3], alpha);
-        }
+        CompositeRowPremultiplied(dst, src, rowPixels);
     }
 }
 
