@@ -33,7 +33,9 @@ const ClassEntry classTable[] = {
 
 const size_t classTableSize = sizeof(classTable) / sizeof(classTable[0]);
 
-List classRegistry = MakeEmptyList();
+// All zero is an empty list, so the registry is usable before any
+// dynamic initialisation has run.
+List classRegistry{};
 
 namespace {
 
