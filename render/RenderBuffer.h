@@ -97,9 +97,14 @@ public:
     // Blends the colour (bytes used as they are) over the pixel rectangle
     // [x1, x2) x [y1, y2), clipped to the buffer. dirty is not changed.
     void FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
-    // FillPixelRect with the corners converted from millimetres. Note the
-    // colour comes first.
+    // FillPixelRect with the corners converted from millimetres. The colour
+    // may come first or last: callers write both orders, and the colour's
+    // unsigned type tells the two apart (all-int arguments do not compile).
     void FillRect(uint32_t colour, double x1, double y1, double x2, double y2);
+    void FillRect(double x1, double y1, double x2, double y2, uint32_t colour)
+    {
+        FillRect(colour, x1, y1, x2, y2);
+    }
     // Copies pixels from (srcX, srcY) to the window rectangle (destX, destY)
     // .. (destX2, destY2) through the platform's pixel copy. The request is
     // narrowed to what lies inside this buffer.

@@ -191,6 +191,13 @@ TEST(RenderBufferFillRect, ConvertsMillimetreCorners)
     EXPECT_EQ(PixelAt(rb, 19, 9), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(rb, 20, 9), 0xFF008080u);
     EXPECT_EQ(PixelAt(rb, 19, 10), 0xFF008080u);
+
+    // The page-painting call order: corners first, colour last.
+    const double pageWidth = 2.5, pageHeight = 5.0;
+    rb.Clear(0xFF008080);
+    rb.FillRect(0, 0, pageWidth, pageHeight, 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(rb, 9, 19), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(rb, 10, 19), 0xFF008080u);
 }
 
 TEST(RenderBufferCopyFrom, EmptySourceCopiesNothingButResets)
