@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <set>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -100,8 +101,12 @@ void DrainWakeupPipe()
 void SleepOnWakeupPipe()
 {
     pollfd watch{wakeupRead.load(), POLLIN, 0};
-    if (watch.fd < 0)
+    if (watch.fd < 0) {
+        // No pipe could be made: look again now and then instead of spinning.
+        timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
         return;
+    }
     // EINTR simply ends this round; Wait looks at the signals again.
     poll(&watch, 1, -1);
 }
