@@ -303,6 +303,7 @@ MUI_MinMax MeasureObject(Object* obj)
     if (!d)
         return mm;
     DoMethod(obj, MUIM_AskMinMax, &mm);
+    mui::CurrentBackend().AdjustMinMax(obj, mm);
     int f = 2 * FrameWidth(d->frame);
     auto fix = [](WORD& mn, WORD& df, WORD& mx, int value) { mn = df = mx = static_cast<WORD>(value); };
     if (!d->fixWidthTxt.empty()) {

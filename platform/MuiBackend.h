@@ -85,6 +85,15 @@ public:
     // change or a change of the window's contents).
     virtual void LayoutChanged(Object* windowObject) = 0;
 
+    // A backend that shows native widgets raises an object's sizes to what
+    // its widget needs; called right after MUIM_AskMinMax, before the fixed
+    // sizes of the object apply. The headless backend keeps the layer's own.
+    virtual void AdjustMinMax(Object* obj, MUI_MinMax& minmax)
+    {
+        (void)obj;
+        (void)minmax;
+    }
+
     // A built-in object's shown state changed (contents, value, entries,
     // disabled, shown, selected ...); the backend reads it back with get().
     virtual void ObjectChanged(Object* obj, ULONG attr) = 0;
