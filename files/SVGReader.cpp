@@ -399,6 +399,15 @@ bool ParseSvgColour(const char* text, uint32_t& argb)
     return false;
 }
 
+bool ParseSvgCount(const char* text, long minimum, long maximum, long& count)
+{
+    long value = 0;
+    if (!ParseSvgInteger(text, value))
+        return false;
+    count = value < minimum ? minimum : (value > maximum ? maximum : value);
+    return true;
+}
+
 void ParseSvgOpacity(const char* text, uint32_t& argb)
 {
     double opacity = 0.0;
@@ -886,7 +895,7 @@ void SvgReaderState::ReadRegPoly(const char** attributes)
     long segmentCount = 0;
     double x, y;
     if (!pointText || !ReadNumbers(attributes, {{"x", &x}, {"y", &y}}) ||
-        !ParseSvgInteger(FindSvgAttribute("pq:segments", attributes), segmentCount))
+        !ParseSvgCount(FindSvgAttribute("pq:segments", attributes), 0, GL_RegPoly::kMaxSegments, segmentCount))
         return;
     GL_Filler* filler = ParseFill(attributes);
     LineStyle stroke = ParseStroke(attributes);
@@ -895,10 +904,6 @@ void SvgReaderState::ReadRegPoly(const char** attributes)
     GL_RegPoly* regPoly = new GL_RegPoly();
     for (const Point& p : points)
         regPoly->AddPoint(p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm);
-    if (segmentCount < 0)
-        segmentCount = 0;
-    if (segmentCount > GL_RegPoly::kMaxSegments)
-        segmentCount = GL_RegPoly::kMaxSegments;
     regPoly->SetSegments(static_cast<int32_t>(segmentCount));
     regPoly->SetCentre(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
     FinishShape(regPoly, attributes, stroke, filler);

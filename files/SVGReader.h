@@ -115,6 +115,10 @@ const char* FindSvgAttribute(const char* name, const char** attributes);
 // 255. Anything else ("none", a colour name, a url) leaves argb unchanged.
 bool ParseSvgColour(const char* text, uint32_t& argb);
 
+// A count ("%ld"), kept within minimum ... maximum so that no file can ask
+// for endless work. False when there is no integer.
+bool ParseSvgCount(const char* text, long minimum, long maximum, long& count);
+
 // An opacity, clamped to 0 ... 1 and rounded to the nearest alpha byte.
 void ParseSvgOpacity(const char* text, uint32_t& argb);
 
