@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -72,14 +73,6 @@ void Plot(const RastPort* rp, const PaintTarget& target, LONG x, LONG y, bool pa
     }
 }
 
-// The pattern bit of the next pixel; the counter moves on by one.
-bool NextPatternBit(RastPort* rp)
-{
-    const int bit = rp->PatternCount & 15;
-    rp->PatternCount = BYTE((bit + 15) & 15);
-    return (rp->LinePtrn >> bit) & 1;
-}
-
 void FillBox(const RastPort* rp, const PaintTarget& target, LONG x1, LONG y1, LONG x2, LONG y2, bool foreground)
 {
     if (!target.valid)
@@ -103,6 +96,58 @@ void FillBox(const RastPort* rp, const PaintTarget& target, LONG x1, LONG y1, LO
     }
 }
 
+// Classic Bresenham along the major axis with the error of the minor one
+// carried; a tie keeps the minor coordinate on the start's side. Any step's
+// point is found directly, so walking may start anywhere on the line.
+struct LineWalk {
+    int64_t x0, y0;
+    int64_t sx, sy;
+    bool xMajor;
+    int64_t major, minor;
+
+    LineWalk(LONG fromX, LONG fromY, LONG toX, LONG toY)
+        : x0(fromX), y0(fromY), sx(toX >= fromX ? 1 : -1), sy(toY >= fromY ? 1 : -1)
+    {
+        const int64_t dx = (int64_t(toX) - fromX) * sx;
+        const int64_t dy = (int64_t(toY) - fromY) * sy;
+        xMajor = dx >= dy;
+        major = xMajor ? dx : dy;
+        minor = xMajor ? dy : dx;
+    }
+
+    // How far the minor coordinate has moved at a step: the number of times
+    // the error (starting at major / 2, less minor per step) fell below 0.
+    int64_t MinorOffset(int64_t step) const
+    {
+        if (major == 0)
+            return 0;
+        const __int128 owed = __int128(step) * minor - major / 2;
+        return owed <= 0 ? 0 : int64_t((owed + major - 1) / major);
+    }
+
+    void PointAt(int64_t step, LONG& px, LONG& py) const
+    {
+        const int64_t minorOffset = MinorOffset(step);
+        px = LONG(x0 + sx * (xMajor ? step : minorOffset));
+        py = LONG(y0 + sy * (xMajor ? minorOffset : step));
+    }
+
+    // Narrows [from, to] to the steps whose major coordinate lies inside the
+    // target box; false when none does.
+    bool ClipSteps(const PaintTarget& target, int64_t& from, int64_t& to) const
+    {
+        const int64_t start = xMajor ? x0 : y0;
+        const int64_t direction = xMajor ? sx : sy;
+        const int64_t low = xMajor ? target.left : target.top;
+        const int64_t high = xMajor ? target.right : target.bottom;
+        const int64_t first = direction > 0 ? low - start : start - high;
+        const int64_t last = direction > 0 ? high - start : start - low;
+        from = std::max(from, first);
+        to = std::min(to, last);
+        return from <= to;
+    }
+};
+
 } // namespace
 
 void Move(RastPort* rp, LONG x, LONG y)
@@ -116,34 +161,26 @@ void Move(RastPort* rp, LONG x, LONG y)
 void Draw(RastPort* rp, LONG x, LONG y)
 {
     const PaintTarget target(rp);
-    // Classic Bresenham: step along the major axis, carry the error of the
-    // minor one; a tie keeps the minor coordinate on the start's side.
-    const LONG dx = std::abs(x - rp->cp_x);
-    const LONG dy = std::abs(y - rp->cp_y);
-    const LONG sx = rp->cp_x < x ? 1 : -1;
-    const LONG sy = rp->cp_y < y ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const LONG major = xMajor ? dx : dy;
-    const LONG minor = xMajor ? dy : dx;
-    LONG px = rp->cp_x;
-    LONG py = rp->cp_y;
-    LONG error = major / 2;
-    for (LONG step = 0; step <= major; ++step) {
-        if (step > 0 || (rp->Flags & FRST_DOT))
-            Plot(rp, target, px, py, NextPatternBit(rp));
-        error -= minor;
-        if (error < 0) {
-            error += major;
-            if (xMajor)
-                py += sy;
-            else
-                px += sx;
-        }
-        if (xMajor)
-            px += sx;
-        else
-            py += sy;
+    const LineWalk walk(rp->cp_x, rp->cp_y, x, y);
+    // Steps 0 ... major are the line's pixels; the first only while FRST_DOT.
+    const int64_t firstStep = (rp->Flags & FRST_DOT) ? 0 : 1;
+    const int64_t lastStep = walk.major;
+    const int startCount = rp->PatternCount & 15;
+    int64_t from = firstStep;
+    int64_t to = lastStep;
+    // Only the steps whose major coordinate lies inside the port are walked,
+    // so a line far beyond the window costs no more than one across it.
+    if (!target.valid || !walk.ClipSteps(target, from, to))
+        to = from - 1;
+    for (int64_t step = from; step <= to; ++step) {
+        LONG px, py;
+        walk.PointAt(step, px, py);
+        const int bit = int((startCount - (step - firstStep)) & 15);
+        Plot(rp, target, px, py, (rp->LinePtrn >> bit) & 1);
     }
+    // The pattern moves on by every pixel of the line, drawn or clipped.
+    const int64_t pixels = lastStep - firstStep + 1;
+    rp->PatternCount = BYTE((startCount - pixels) & 15);
     rp->Flags &= UWORD(~FRST_DOT);
     rp->cp_x = x;
     rp->cp_y = y;

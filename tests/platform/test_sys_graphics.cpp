@@ -113,6 +113,42 @@ TEST(SysGraphics, LinePatternsAdvanceOnePixelAtATime)
     }
 }
 
+TEST(SysGraphics, LinesReachingFarOutsideClipWithoutChangingTheirPixels)
+{
+    // The same patterned line drawn into a small surface and into a big one
+    // that holds it whole must agree pixel by pixel where the small one is.
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {{-50, -20, 90, 37}, {45, -3, -7, 25}, {3, -100, 20, 300}, {-1000, 5, 1031, 5}};
+    for (const Case& c : cases) {
+        Surface small(40, 20);
+        Surface big(2200, 600);
+        RastPort whole;
+        InitRastPort(&whole);
+        AttachRastPort(&whole, big.bitmap(), 1100, 200);
+        for (RastPort* rp : {small.rp(), &whole}) {
+            SetDrPt(rp, 0xf0f0);
+            Move(rp, c.x1, c.y1);
+            Draw(rp, c.x2, c.y2);
+            EXPECT_EQ(rp->PatternCount, small.rp()->PatternCount);
+        }
+        int painted = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                EXPECT_EQ(small.Painted(x, y), big.Painted(x + 1100, y + 200))
+                    << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " at " << x << "," << y;
+                painted += small.Painted(x, y);
+            }
+        EXPECT_GT(painted, 0);
+    }
+
+    Surface s(10, 3);
+    Move(s.rp(), -2000000000, 1);
+    Draw(s.rp(), 2000000000, 1);
+    EXPECT_EQ(s.PaintedPixels(), RowRange(0, 9, 1));
+}
+
 TEST(SysGraphics, Jam2PaintsThePatternGapsInTheBackgroundColour)
 {
     Surface s(8, 1);
