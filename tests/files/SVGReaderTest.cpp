@@ -318,8 +318,9 @@ TEST_F(Reading, PictureReferencesInEveryForm)
         EXPECT_EQ(pictureFiller->GetWidth(), 2u) << references[i];
         std::string name = pictureFiller->GetFileName();
         EXPECT_NE(name.find("pixel.png"), std::string::npos);
-        if (i != 3 && i != 4)
+        if (i != 3 && i != 4) {
             EXPECT_EQ(name, picture) << references[i];
+        }
     }
 }
 
