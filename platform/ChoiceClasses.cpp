@@ -17,7 +17,19 @@ struct ChoiceData {
     LONG active = 0;
     bool horiz = false;
     bool isRadio = false;
+    std::vector<const char*> entryArray;   // answer of OM_GET of the entries, null-ended
 };
+
+// The entries as the null-ended array they were given as, for a backend
+// that shows them.
+IPTR EntryArray(ChoiceData* d)
+{
+    d->entryArray.clear();
+    for (const std::string& e : d->entries)
+        d->entryArray.push_back(e.c_str());
+    d->entryArray.push_back(nullptr);
+    return reinterpret_cast<IPTR>(d->entryArray.data());
+}
 
 LONG Resolve(const ChoiceData* d, LONG value)
 {
@@ -120,6 +132,14 @@ IPTR ChoiceDispatcher(IClass* cl, Object* obj, Msg msg, bool isRadio)
         ChoiceData* d = Data<ChoiceData>(cl, obj);
         if (m->opg_AttrID == ActiveAttr(d)) {
             *m->opg_Storage = static_cast<IPTR>(d->active);
+            return TRUE;
+        }
+        if (m->opg_AttrID == EntriesAttr(d)) {
+            *m->opg_Storage = EntryArray(d);
+            return TRUE;
+        }
+        if (m->opg_AttrID == MUIA_Group_Horiz) {
+            *m->opg_Storage = d->horiz;
             return TRUE;
         }
         return DoSuperMethodA(cl, obj, msg);

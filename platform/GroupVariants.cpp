@@ -12,6 +12,7 @@ constexpr int kTabHeight = 20;
 
 struct RegisterData {
     std::vector<std::string> titles;
+    std::vector<const char*> titleArray;   // answer of OM_GET of the titles, null-ended
 };
 
 IPTR RegisterDispatcher(IClass* cl, Object* obj, Msg msg)
@@ -47,6 +48,20 @@ IPTR RegisterDispatcher(IClass* cl, Object* obj, Msg msg)
     case MUIM_Setup:
         MUI_RequestIDCMP(obj, IDCMP_MOUSEBUTTONS);
         return DoSuperMethodA(cl, obj, msg);
+    case OM_GET: {
+        // The titles as the null-ended array they were given as, for a
+        // backend that shows them as tabs.
+        auto* m = reinterpret_cast<opGet*>(msg);
+        if (m->opg_AttrID != MUIA_Register_Titles)
+            return DoSuperMethodA(cl, obj, msg);
+        RegisterData* d = Data<RegisterData>(cl, obj);
+        d->titleArray.clear();
+        for (const std::string& t : d->titles)
+            d->titleArray.push_back(t.c_str());
+        d->titleArray.push_back(nullptr);
+        *m->opg_Storage = reinterpret_cast<IPTR>(d->titleArray.data());
+        return TRUE;
+    }
     default: return DoSuperMethodA(cl, obj, msg);
     }
 }
