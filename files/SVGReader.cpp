@@ -256,15 +256,11 @@ public:
             chunk = static_cast<size_t>(size) + 1;
         for (;;) {
             void* buffer = XML_GetBuffer(parser, static_cast<int>(chunk));
-            if (!buffer) {
-                result = Failure("There is not enough memory to read the file.");
-                return false;
-            }
+            if (!buffer)
+                return Fail(Failure("There is not enough memory to read the file."));
             size_t got = std::fread(buffer, 1, chunk, file);
-            if (std::ferror(file)) {
-                result = Failure("The file could not be read.");
-                return false;
-            }
+            if (std::ferror(file))
+                return Fail(Failure("The file could not be read."));
             bool last = got < chunk;
             if (!Check(XML_ParseBuffer(parser, static_cast<int>(got), last ? XML_TRUE : XML_FALSE)))
                 return false;
@@ -282,21 +278,25 @@ public:
     }
 
 private:
+    bool Fail(const SvgLoadResult& failure)
+    {
+        failed = true;
+        result = failure;
+        return false;
+    }
+
     bool Check(XML_Status status)
     {
         if (status == XML_STATUS_OK)
             return true;
-        failed = true;
-        if (context.outOfMemory) {
-            result = Failure("There is not enough memory to read the file.");
-            return false;
-        }
+        if (context.outOfMemory)
+            return Fail(Failure("There is not enough memory to read the file."));
         unsigned long line = static_cast<unsigned long>(XML_GetCurrentLineNumber(parser));
         const char* text = XML_ErrorString(XML_GetErrorCode(parser));
         std::fprintf(stderr, "Parse error at line %lu:\n%s\n", line, text ? text : "");
-        result = Failure("Parse error at line " + std::to_string(line) + ":\n" + (text ? text : ""));
-        result.errorLine = line;
-        return false;
+        SvgLoadResult failure = Failure("Parse error at line " + std::to_string(line) + ":\n" + (text ? text : ""));
+        failure.errorLine = line;
+        return Fail(failure);
     }
 
     SvgReaderState state;

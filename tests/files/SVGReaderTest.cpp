@@ -365,6 +365,10 @@ TEST_F(Reading, FilesThatCannotBeReadGiveAMessage)
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(nothing.ok);
     EXPECT_NE(nothing.message.find("Parse error at line 1"), std::string::npos);
+
+    SvgLoadResult folderRead = LoadSvg(folder.c_str(), drawing.get());
+    EXPECT_FALSE(folderRead.ok) << "a folder opens but cannot be read";
+    EXPECT_EQ(folderRead.message, "The file could not be read.");
 }
 
 TEST_F(Reading, NamesComeBackUnchanged)
