@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <new>
+#include <exception>
 
 #include <expat.h>
 
@@ -180,7 +180,9 @@ void Guarded(void* userData, Fn&& fn)
     auto* context = static_cast<ParserContext*>(userData);
     try {
         fn(context->state);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // Nothing may unwind through the parser's C frames; the only faults
+        // that throw here are failed allocations.
         context->outOfMemory = true;
         XML_StopParser(context->parser, XML_FALSE);
     }
