@@ -1,4 +1,7 @@
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "SvgTestSupport.h"
+#include "files/SVGReader.h"
 #include "files/SVGSaver.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
@@ -378,24 +382,46 @@ TEST(SvgWriter, PictureNamesBecomeEscapedAbsoluteFileUris)
     EXPECT_EQ(svg.find("nan"), std::string::npos);
 }
 
+// Switches the numeric locale to one whose decimal point is a comma: an
+// installed one, or one made for the test. False when none can be had.
+bool UseDecimalCommaLocale()
+{
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name))
+            return true;
+    }
+    std::string folder = NewTestFolder("locale");
+    WriteWholeFile(folder + "/comma.src", "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                                          "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
+                                          "grouping 3;3\nEND LC_NUMERIC\n");
+    std::string command = "localedef -c -i '" + folder + "/comma.src' -f UTF-8 '" + folder +
+                          "/comma' >/dev/null 2>&1";
+    if (std::system(command.c_str()) > 256)
+        return false;
+    setenv("LOCPATH", folder.c_str(), 1);
+    bool ok = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    unsetenv("LOCPATH");
+    return ok;
+}
+
 TEST(SvgWriter, NumbersIgnoreTheProcessLocale)
 {
     Drawing drawing = NewDrawing();
-    drawing->Add(MakePolygon({{0.5, 1.25}}, 0));
+    drawing->Add(MakePolygon({{0.5, 1.25}, {2, 3}}, 0));
     std::string expected = WriteSvgText(drawing.get());
-    const char* locales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"};
-    const char* used = nullptr;
-    for (const char* name : locales) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            used = name;
-            break;
-        }
-    }
-    if (!used)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!UseDecimalCommaLocale())
+        GTEST_SKIP() << "no locale with a decimal comma can be had";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     std::string written = WriteSvgText(drawing.get());
+    Drawing read = EmptiedDrawing();
+    SvgLoadResult result = LoadSvgText(written.data(), written.size(), read.get(), nullptr);
+    std::string rewritten = WriteSvgText(read.get());
     std::setlocale(LC_NUMERIC, "C");
+    EXPECT_STREQ(probe, "0,5") << "the locale is in force";
     EXPECT_EQ(written, expected);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(rewritten, expected) << "reading ignores the locale as well";
 }
 
 // ---- saving to a file -----------------------------------------------------------
@@ -467,6 +493,72 @@ TEST_F(SavingToFile, SavingThroughALinkReplacesItsTarget)
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(ReadWholeFile(target), WriteSvgText(drawing.get()));
+}
+
+} // namespace
+
+namespace {
+
+// A writer that treats every layer as the inside of a path starting at the
+// origin, so that the members' path data can be seen on their own.
+class InsidePathSaver : public SVGSaver {
+public:
+    int32_t BeginLayer(GL_Layer*) override
+    {
+        pathDepth = 1;
+        lastPoint = Point{0.0, 0.0};
+        return 1;
+    }
+    int32_t BeginConstruction() override { return 1; }
+    int32_t EndConstruction() override { return 1; }
+};
+
+std::string PathDataOf(GL_Project* project)
+{
+    InsidePathSaver saver;
+    std::string svg = saver.SaveToText(project);
+    size_t start = svg.find(std::string(SVGSaver::kNamespaceURI) + "\">\n") + std::strlen(SVGSaver::kNamespaceURI) + 3;
+    return svg.substr(start, svg.rfind("</svg>") - start);
+}
+
+GL_Bezier* BezierFrom(double x, double y)
+{
+    auto* bezier = new GL_Bezier();
+    for (Point p : {Point{x, y}, Point{x + 1, y}, Point{x + 1, y + 1}, Point{x + 2, y + 1}})
+        bezier->AddPoint(p.x, p.y);
+    return bezier;
+}
+
+TEST(SvgWriterPathData, MembersJoinWithoutALineWhereTheyTouch)
+{
+    Drawing drawing = NewDrawing();
+    auto* line = new GL_Line();
+    line->SetStart(0, 0);
+    line->SetEnd(10, 0);
+    drawing->Add(line);
+    drawing->Add(BezierFrom(10.009, 0.009));  // within 0.01 mm: no line to it
+    drawing->Add(BezierFrom(12.029, 1.0));    // 0.029 mm away: a line to its start
+    EXPECT_EQ(PathDataOf(drawing.get()),
+              " L 35.400 0.000  "
+              " C   38.972, 0.032  38.972, 3.572,  42.512, 3.572  "
+              " L 42.583 3.540   C   46.123, 3.540  46.123, 7.080,  49.663, 7.080  ");
+}
+
+TEST(SvgWriterPathData, AfterAnArcABezierFromItsEndNeedsNoLine)
+{
+    Drawing drawing = NewDrawing();
+    GL_Arc* arc = MakeQuarterArc(ARCCLOSE_PIE);
+    drawing->Add(arc);
+    Point end = arc->GetEndPoint();
+    drawing->Add(BezierFrom(end.x, end.y));
+    auto* polygon = new GL_Polygon();
+    polygon->AddPoint(1, 1);
+    polygon->AddPoint(2, 2);
+    drawing->Add(polygon);
+    EXPECT_EQ(PathDataOf(drawing.get()),
+              " L 35.400 0.000  A 35.400 35.400 90.000 0 1 -0.000 35.400  "
+              " C   3.540, 35.400  3.540, 38.940,  7.080, 38.940  "
+              " L 3.540 3.540   L 7.080 7.080  ");
 }
 
 } // namespace
