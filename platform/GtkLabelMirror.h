@@ -1,0 +1,24 @@
+// Texts that take no input (Text.mui without an input mode), with their
+// text codes as markup, and the bars and bar titles of Rectangle.mui.
+#pragma once
+
+#include "platform/GtkMirror.h"
+
+namespace mui {
+namespace gtk {
+
+class GtkLabelMirror : public GtkMirror {
+public:
+    explicit GtkLabelMirror(Object* obj);
+
+protected:
+    void DoRefresh(ULONG attr) override;
+
+private:
+    GtkWidget* label_ = nullptr;   // null for a plain bar
+    bool isText_ = false;
+    std::string shown_;
+};
+
+} // namespace gtk
+} // namespace mui
