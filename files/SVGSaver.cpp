@@ -187,7 +187,20 @@ std::string SVGSaver::SaveToText(GL_Project* project)
     return text;
 }
 
+int32_t SVGSaver::SaveTo(GL_Project* project, const std::string& path)
+{
+    if (!BeginAt(project, path))
+        return 0;
+    project->Save(this);
+    return End();
+}
+
 int32_t SVGSaver::Begin(GL_Object* project)
+{
+    return BeginAt(project, project ? std::string(project->GetName()) : std::string());
+}
+
+int32_t SVGSaver::BeginAt(GL_Object* project, const std::string& path)
 {
     DiscardTemporary();
     ResetState();
@@ -199,7 +212,7 @@ int32_t SVGSaver::Begin(GL_Object* project)
         failed = true;
         return 0;
     }
-    if (!OpenTemporary(project->GetName()))
+    if (!OpenTemporary(path))
         return 0;
     PutHeader(static_cast<GL_Project*>(project));
     return 1;

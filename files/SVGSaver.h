@@ -38,6 +38,9 @@ public:
     // Writes the whole project to the file its name gives. Answers 1 when
     // the file was written and put in place, 0 otherwise (GetError tells why).
     int32_t Save(GL_Project* project) override;
+    // The same to path, whatever the project's name says: a name is kept
+    // short (GL_Object::kMaxNameLength), a path may be of any length.
+    int32_t SaveTo(GL_Project* project, const std::string& path);
 
     int32_t SaveLine(GL_Line* line) override;
     int32_t SaveRectangle(GL_Rectangle* rectangle) override;
@@ -93,6 +96,7 @@ protected:
 
 private:
     void ResetState();
+    int32_t BeginAt(GL_Object* project, const std::string& path);
     void PutHeader(GL_Project* project);
     void PutDefinitions();
     void PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner, size_t index);
