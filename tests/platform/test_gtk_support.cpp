@@ -1,0 +1,249 @@
+#include "test_gtk_support.h"
+
+#include "platform/MuiInternal.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace gtktest {
+
+namespace {
+
+struct ProbeData {
+    MUI_EventHandlerNode node;
+};
+
+std::map<Object*, std::vector<RecordedInput>>& Inputs()
+{
+    static std::map<Object*, std::vector<RecordedInput>> inputs;
+    return inputs;
+}
+
+std::map<Object*, int>& ContextMenus()
+{
+    static std::map<Object*, int> counts;
+    return counts;
+}
+
+std::map<Object*, Object*>& ContextChoices()
+{
+    static std::map<Object*, Object*> choices;
+    return choices;
+}
+
+IPTR ProbeDispatcher(IClass* cl, Object* obj, Msg msg)
+{
+    switch (msg->MethodID) {
+    case OM_NEW: {
+        Object* made = DoSuperNew(cl, obj, MUIA_ContextMenu, TRUE, TAG_MORE,
+                                  reinterpret_cast<opSet*>(msg)->ops_AttrList);
+        return reinterpret_cast<IPTR>(made);
+    }
+    case OM_DISPOSE:
+        Inputs().erase(obj);
+        ContextMenus().erase(obj);
+        ContextChoices().erase(obj);
+        return DoSuperMethodA(cl, obj, msg);
+    case MUIM_AskMinMax: {
+        DoSuperMethodA(cl, obj, msg);
+        MUI_MinMax* mm = reinterpret_cast<MUIP_AskMinMax*>(msg)->MinMaxInfo;
+        mm->MinWidth += 160;
+        mm->MinHeight += 90;
+        mm->DefWidth += 200;
+        mm->DefHeight += 120;
+        mm->MaxWidth += MUI_MAXMAX;
+        mm->MaxHeight += MUI_MAXMAX;
+        return 0;
+    }
+    case MUIM_Setup: {
+        if (!DoSuperMethodA(cl, obj, msg))
+            return FALSE;
+        auto* d = static_cast<ProbeData*>(INST_DATA(cl, obj));
+        d->node = MUI_EventHandlerNode{0, 0, 0, obj, cl, IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY | IDCMP_INTUITICKS};
+        DoMethod(_win(obj), MUIM_Window_AddEventHandler, &d->node);
+        return TRUE;
+    }
+    case MUIM_Cleanup: {
+        auto* d = static_cast<ProbeData*>(INST_DATA(cl, obj));
+        DoMethod(_win(obj), MUIM_Window_RemEventHandler, &d->node);
+        return DoSuperMethodA(cl, obj, msg);
+    }
+    case MUIM_HandleEvent: {
+        IntuiMessage* m = reinterpret_cast<MUIP_HandleEvent*>(msg)->imsg;
+        Inputs()[obj].push_back(RecordedInput{m->Class, m->Code, m->Qualifier, m->MouseX, m->MouseY});
+        return 0;
+    }
+    case MUIM_Draw: {
+        DoSuperMethodA(cl, obj, msg);
+        RastPort* rp = _rp(obj);
+        SetAPen(rp, 5);
+        RectFill(rp, _mleft(obj), _mtop(obj), _mright(obj), _mbottom(obj));
+        const ULONG pixel = kMarkColour;
+        const UBYTE bytes[4] = {UBYTE(pixel >> 24), UBYTE(pixel >> 16), UBYTE(pixel >> 8), UBYTE(pixel)};
+        WritePixelArray(bytes, 0, 0, 4, rp, _mleft(obj) + kMarkX, _mtop(obj) + kMarkY, 1, 1, RECTFMT_ARGB);
+        return 0;
+    }
+    case MUIM_ContextMenuAdd: {
+        ++ContextMenus()[obj];
+        Object* strip = reinterpret_cast<MUIP_ContextMenuAdd*>(msg)->menustrip;
+        Object* menu = MUI_NewObject(MUIC_Menu, MUIA_Menu_Title, "Probe", TAG_DONE);
+        DoMethod(menu, OM_ADDMEMBER, MUI_NewObject(MUIC_Menuitem, MUIA_Menuitem_Title, "Break", MUIA_UserData, 7, TAG_DONE));
+        DoMethod(strip, OM_ADDMEMBER, menu);
+        return 0;
+    }
+    case MUIM_ContextMenuChoice:
+        ContextChoices()[obj] = reinterpret_cast<MUIP_ContextMenuChoice*>(msg)->item;
+        return 0;
+    default: return DoSuperMethodA(cl, obj, msg);
+    }
+}
+
+} // namespace
+
+bool RunUntil(const std::function<bool()>& done, int limitMilliseconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMilliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        if (!g_main_context_iteration(nullptr, FALSE))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void Drain()
+{
+    for (int i = 0; i < 200 && g_main_context_pending(nullptr); ++i)
+        g_main_context_iteration(nullptr, FALSE);
+}
+
+MUI_CustomClass* ProbeClass()
+{
+    static MUI_CustomClass* cl = MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr, sizeof(ProbeData), ProbeDispatcher);
+    return cl;
+}
+
+std::vector<RecordedInput>& ProbeInput(Object* probe)
+{
+    return Inputs()[probe];
+}
+
+int& ProbeContextMenus(Object* probe)
+{
+    return ContextMenus()[probe];
+}
+
+Object*& ProbeContextChoice(Object* probe)
+{
+    return ContextChoices()[probe];
+}
+
+void GtkTest::SetUp()
+{
+    if (!mui::gtk::GtkAvailable())
+        GTEST_SKIP() << "no display for GTK";
+    settings_ = (std::filesystem::temp_directory_path() /
+                 ("gtk-settings-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    .string();
+    std::filesystem::remove_all(settings_);
+    setenv("PENUMBRIX_ENVARC_DIR", (settings_ + "/envarc").c_str(), 1);
+    setenv("PENUMBRIX_ENV_DIR", (settings_ + "/env").c_str(), 1);
+    mui::SetBackend(mui::gtk::MakeGtkBackend());
+}
+
+void GtkTest::TearDown()
+{
+    if (app_)
+        MUI_DisposeObject(app_);
+    app_ = nullptr;
+    if (mui::gtk::GtkBackend::Current())
+        mui::headless::Reset();
+    unsetenv("PENUMBRIX_ENVARC_DIR");
+    unsetenv("PENUMBRIX_ENV_DIR");
+    if (!settings_.empty())
+        std::filesystem::remove_all(settings_);
+}
+
+Object* GtkTest::OpenWindowWith(Object* root, ULONG windowID, Object* menustrip)
+{
+    if (!root)
+        root = NewObject(ProbeClass()->mcc_Class, nullptr, TAG_DONE);
+    Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_Title, "Probe window", MUIA_Window_ID, windowID,
+                                   MUIA_Window_LeftEdge, 40, MUIA_Window_TopEdge, 40, MUIA_Window_RootObject, root,
+                                   menustrip ? Tag(MUIA_Window_Menustrip) : Tag(TAG_IGNORE), menustrip, TAG_DONE);
+    app_ = MUI_NewObject(MUIC_Application, MUIA_Application_Base, "GTKTEST", MUIA_Application_Window, window, TAG_DONE);
+    set(window, MUIA_Window_Open, TRUE);
+    return window;
+}
+
+GtkWidget* GtkTest::WidgetOf(Object* obj)
+{
+    mui::gtk::GtkMirror* mirror = Backend().MirrorFor(obj);
+    return mirror ? mirror->Widget() : nullptr;
+}
+
+bool GtkTest::Mapped(Object* window)
+{
+    mui::gtk::GtkWindowView* view = View(window);
+    if (!view)
+        return false;
+    GtkWidget* top = GTK_WIDGET(view->Toplevel());
+    return RunUntil([&] {
+        Window* win = mui::WindowStruct(window);
+        GtkWidget* content = gtk_bin_get_child(GTK_BIN(top));
+        return gtk_widget_get_mapped(top) && win && content &&
+               gtk_widget_get_allocated_height(top) >= win->Height && !g_main_context_pending(nullptr);
+    });
+}
+
+bool GtkTest::ScreenPixel(Object* window, int x, int y, ULONG& rgb)
+{
+    mui::gtk::GtkWindowView* view = View(window);
+    if (!view)
+        return false;
+    Drain();
+    gdk_display_sync(gdk_display_get_default());
+    int ox = 0, oy = 0;
+    view->ContentOrigin(ox, oy);
+    GdkWindow* rootWindow = gdk_get_default_root_window();
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(rootWindow, ox + x, oy + y, 1, 1);
+    if (!pixbuf)
+        return false;
+    const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+    rgb = (ULONG(p[0]) << 16) | (ULONG(p[1]) << 8) | ULONG(p[2]);
+    g_object_unref(pixbuf);
+    return true;
+}
+
+void GtkTest::Click(GtkWidget* widget, int x, int y, guint button)
+{
+    GdkWindow* target = gtk_widget_get_window(widget);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(widget, &a);
+    // A widget without a window of its own draws into its parent's.
+    if (!gtk_widget_get_has_window(widget)) {
+        x += a.x;
+        y += a.y;
+    }
+    gdk_test_simulate_button(target, x, y, button, static_cast<GdkModifierType>(0), GDK_BUTTON_PRESS);
+    Drain();
+    gdk_test_simulate_button(target, x, y, button, static_cast<GdkModifierType>(0), GDK_BUTTON_RELEASE);
+    Drain();
+}
+
+void GtkTest::Key(GtkWidget* widget, guint keyval, GdkModifierType modifiers)
+{
+    GdkWindow* target = gtk_widget_get_window(widget);
+    gdk_test_simulate_key(target, -1, -1, keyval, modifiers, GDK_KEY_PRESS);
+    Drain();
+    gdk_test_simulate_key(target, -1, -1, keyval, modifiers, GDK_KEY_RELEASE);
+    Drain();
+}
+
+} // namespace gtktest

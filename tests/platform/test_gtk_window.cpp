@@ -1,0 +1,120 @@
+// Windows on GTK: a custom area on the screen with the pixels the layer
+// wrote, title, close request, activation, minimum size and the place kept
+// across runs.
+#include "test_gtk_support.h"
+
+#include "platform/MuiInternal.h"
+
+using namespace gtktest;
+
+namespace {
+
+class GtkWindowTest : public GtkTest {};
+
+TEST_F(GtkWindowTest, CustomAreaShowsTheSurfacePixelsOnTheScreen)
+{
+    Object* window = OpenWindowWith(nullptr);
+    ASSERT_TRUE(Mapped(window));
+    Object* probe = reinterpret_cast<Object*>(XGET(window, MUIA_Window_RootObject));
+    GtkWidget* area = WidgetOf(probe);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(GTK_IS_DRAWING_AREA(area));
+    EXPECT_TRUE(gtk_widget_get_mapped(area));
+    EXPECT_EQ(gtk_widget_get_allocated_width(area), _width(probe));
+    EXPECT_EQ(gtk_widget_get_allocated_height(area), _height(probe));
+
+    // The surface holds A, R, G, B bytes as written ...
+    UBYTE back[4] = {};
+    ReadPixelArray(back, 0, 0, 4, mui::WindowRastPort(window), _mleft(probe) + kMarkX, _mtop(probe) + kMarkY, 1, 1,
+                   RECTFMT_ARGB);
+    EXPECT_EQ(back[1], 0x20);
+    EXPECT_EQ(back[2], 0xc0);
+    EXPECT_EQ(back[3], 0x40);
+    // ... and the screen shows the pixel where it was written, the grey beside it.
+    ULONG rgb = 0;
+    ASSERT_TRUE(RunUntil([&] { return ScreenPixel(window, _mleft(probe) + kMarkX, _mtop(probe) + kMarkY, rgb) && rgb == 0x20c040; }))
+        << std::hex << rgb;
+    ASSERT_TRUE(ScreenPixel(window, _mleft(probe) + kMarkX + 1, _mtop(probe) + kMarkY, rgb));
+    EXPECT_EQ(rgb, PenColor(5) & 0xffffff);
+}
+
+TEST_F(GtkWindowTest, RedrawOfAnAreaReachesTheScreen)
+{
+    Object* window = OpenWindowWith(nullptr);
+    ASSERT_TRUE(Mapped(window));
+    Object* probe = reinterpret_cast<Object*>(XGET(window, MUIA_Window_RootObject));
+    RastPort* rp = mui::WindowRastPort(window);
+    SetRPAttrs(rp, RPTAG_PenMode, FALSE, RPTAG_FgColor, 0x0000ff, TAG_DONE);
+    RectFill(rp, _mleft(probe) + 20, _mtop(probe) + 20, _mleft(probe) + 29, _mtop(probe) + 29);
+    mui::CurrentBackend().Present(window, IBox{static_cast<WORD>(_mleft(probe) + 20), static_cast<WORD>(_mtop(probe) + 20), 10, 10});
+    ULONG rgb = 0;
+    EXPECT_TRUE(RunUntil([&] { return ScreenPixel(window, _mleft(probe) + 25, _mtop(probe) + 25, rgb) && rgb == 0x0000ff; }))
+        << std::hex << rgb;
+}
+
+TEST_F(GtkWindowTest, TitleCloseRequestAndActivation)
+{
+    Object* window = OpenWindowWith(nullptr);
+    ASSERT_TRUE(Mapped(window));
+    GtkWindow* top = View(window)->Toplevel();
+    EXPECT_STREQ(gtk_window_get_title(top), "Probe window");
+    set(window, MUIA_Window_Title, "Caf\xe9");   // catalog texts are ISO 8859-1
+    EXPECT_STREQ(gtk_window_get_title(top), "Caf\xc3\xa9");
+
+    Object* flag = MUI_NewObject(MUIC_Notify, TAG_DONE);
+    DoMethod(window, MUIM_Notify, MUIA_Window_CloseRequest, TRUE, flag, 3, MUIM_Set, MUIA_UserData, 1);
+    GdkEvent* del = gdk_event_new(GDK_DELETE);
+    del->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(top))));
+    gtk_main_do_event(del);
+    gdk_event_free(del);
+    Drain();
+    EXPECT_EQ(XGET(flag, MUIA_UserData), 1u);
+    EXPECT_TRUE(XGET(window, MUIA_Window_Open)) << "the program closes the window, not the window manager";
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(top)));
+    MUI_DisposeObject(flag);
+
+    EXPECT_TRUE(RunUntil([&] { return gtk_window_is_active(top); }));
+    EXPECT_TRUE(XGET(window, MUIA_Window_Activate));
+}
+
+TEST_F(GtkWindowTest, MinimumSizeComesFromTheLayersMeasure)
+{
+    Object* window = OpenWindowWith(nullptr);
+    ASSERT_TRUE(Mapped(window));
+    GtkWindow* top = View(window)->Toplevel();
+    gtk_window_resize(top, 20, 20);
+    Drain();
+    Object* probe = reinterpret_cast<Object*>(XGET(window, MUIA_Window_RootObject));
+    ASSERT_TRUE(RunUntil([&] { return _width(probe) <= 170; }));
+    EXPECT_GE(_width(probe), 160);
+    EXPECT_GE(_height(probe), 90);
+    // A bigger window lays the layer out again and gives the area the room.
+    gtk_window_resize(top, 400, 300);
+    EXPECT_TRUE(RunUntil([&] { return _width(probe) == 400 && _height(probe) == 300; }))
+        << _width(probe) << "x" << _height(probe);
+    EXPECT_TRUE(RunUntil([&] { return gtk_widget_get_allocated_width(WidgetOf(probe)) == 400; }));
+}
+
+TEST_F(GtkWindowTest, PlaceIsKeptPerWindowIdAcrossRuns)
+{
+    Object* window = OpenWindowWith(nullptr, 0x54455354);
+    ASSERT_TRUE(Mapped(window));
+    gtk_window_move(View(window)->Toplevel(), 123, 77);
+    gtk_window_resize(View(window)->Toplevel(), 300, 200);
+    Window* win = mui::WindowStruct(window);
+    ASSERT_TRUE(RunUntil([&] { return win->LeftEdge == 123 && win->TopEdge == 77 && win->Width == 300; }));
+    MUI_DisposeObject(app_);
+    app_ = nullptr;
+
+    // A new run: a new backend and application, nothing remembered in the layer.
+    mui::SetBackend(mui::gtk::MakeGtkBackend());
+    window = OpenWindowWith(nullptr, 0x54455354);
+    ASSERT_TRUE(Mapped(window));
+    win = mui::WindowStruct(window);
+    EXPECT_EQ(win->LeftEdge, 123);
+    EXPECT_EQ(win->TopEdge, 77);
+    EXPECT_EQ(win->Width, 300);
+    EXPECT_EQ(win->Height, 200);
+}
+
+} // namespace
