@@ -367,10 +367,11 @@ void DrawClone(P& p)
 
 // ---------------------------------------------------------------- construction-line tool
 
-void GuideLine(P& p, Point a, Point b)
+// Even widths on whole pixels keep the straight guides crisp.
+void GuideLine(P& p, Point a, Point b, double width = 2.0)
 {
     p.Polyline({a, b}, false);
-    p.Dashed(P::kGuide, 1.2, 3, 1.5);
+    p.Dashed(P::kGuide, width, 3, 2);
 }
 
 void DrawTangent(P& p)
@@ -404,7 +405,7 @@ void DrawPerpendicularAtPoint(P& p)
 void DrawSlicer(P& p)
 {
     for (double angle : {0.0, 22.5, 45.0, 67.5, 90.0})
-        GuideLine(p, {3, 21}, OnCircle(3, 21, 19, angle));
+        GuideLine(p, {3, 21}, OnCircle(3, 21, 19, angle), 1.4);
     p.Dot(3, 21);
 }
 

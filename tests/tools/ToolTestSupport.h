@@ -1,0 +1,162 @@
+#pragma once
+
+// What the tool tests share: the tool bar classes, a stand-in canvas that
+// records what the option bars send it, synthetic events and menu walks.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ClassRegistry.h"
+#include "app/PrivateIds.h"
+#include "app/ToolBar.h"
+#include "app/ToolButton.h"
+#include "platform/Mui.h"
+#include "tools/ToolEvent.h"
+
+namespace tooltest {
+
+// Registers ToolButton and ToolBar unless they are registered already.
+inline void EnsureToolClasses()
+{
+    if (FindClass("ToolButton") && FindClass("ToolBar"))
+        return;
+    static const ClassEntry entries[] = {{"ToolButton", CreateToolButtonClass}, {"ToolBar", CreateToolBarClass}};
+    CreateClassesFrom(entries, 2);
+}
+
+// What a canvas heard.
+struct CanvasLog {
+    std::vector<int32_t> options; // MUIM_Display_ToolOption indexes
+    int refreshes = 0;            // MUIM_Display_Refresh calls
+};
+
+struct FakeCanvasData {
+    CanvasLog* log;
+};
+
+inline IPTR FakeCanvasDispatcher(IClass* cl, Object* obj, Msg msg)
+{
+    auto* d = static_cast<FakeCanvasData*>(INST_DATA(cl, obj));
+    switch (msg->MethodID) {
+    case MUIM_Display_ToolOption:
+        d->log->options.push_back(int32_t(LONG(reinterpret_cast<IPTR*>(msg)[1])));
+        return 0;
+    case MUIM_Display_Refresh:
+        ++d->log->refreshes;
+        return 0;
+    default: return DoSuperMethodA(cl, obj, msg);
+    }
+}
+
+// An area object standing in for a canvas.
+class FakeCanvas {
+public:
+    FakeCanvas()
+    {
+        static MUI_CustomClass* mcc =
+            MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr, sizeof(FakeCanvasData), FakeCanvasDispatcher);
+        obj = NewObject(mcc->mcc_Class, nullptr, TAG_DONE);
+        static_cast<FakeCanvasData*>(INST_DATA(mcc->mcc_Class, obj))->log = &log;
+    }
+    ~FakeCanvas() { DisposeObject(obj); }
+    // Another object (a window) disposes of the canvas from now on.
+    Object* Release()
+    {
+        Object* released = obj;
+        obj = nullptr;
+        return released;
+    }
+    FakeCanvas(const FakeCanvas&) = delete;
+    FakeCanvas& operator=(const FakeCanvas&) = delete;
+
+    Object* obj = nullptr;
+    CanvasLog log;
+};
+
+// Records every value an attribute of an object is set to, notifications on.
+class AttributeLog {
+public:
+    AttributeLog(Object* source, ULONG attribute)
+    {
+        hook.h_Entry = &AttributeLog::Entry;
+        hook.h_Data = this;
+        DoMethod(source, MUIM_Notify, attribute, MUIV_EveryTime, MUIV_Notify_Self, 3, MUIM_CallHook, &hook,
+                 MUIV_TriggerValue);
+    }
+    AttributeLog(const AttributeLog&) = delete;
+    AttributeLog& operator=(const AttributeLog&) = delete;
+
+    std::vector<LONG> values;
+
+private:
+    static IPTR Entry(Hook* h, APTR, APTR message)
+    {
+        static_cast<AttributeLog*>(h->h_Data)->values.push_back(LONG(*static_cast<IPTR*>(message)));
+        return 0;
+    }
+    Hook hook{};
+};
+
+// What a press of the left button does to a button, by its input mode.
+inline void Press(Object* button)
+{
+    if (XGET(button, MUIA_InputMode) == MUIV_InputMode_Toggle)
+        set(button, MUIA_Selected, XGET(button, MUIA_Selected) ? FALSE : TRUE);
+    else
+        set(button, MUIA_Selected, TRUE);
+}
+
+inline bool Selected(Object* button)
+{
+    return XGET(button, MUIA_Selected) != 0;
+}
+
+inline ToolEvent Event(uint32_t eventClass, uint32_t code, double x, double y)
+{
+    ToolEvent e;
+    e.eventClass = eventClass;
+    e.code = code;
+    e.x = x;
+    e.y = y;
+    e.pixelX = int32_t(x * e.scale);
+    e.pixelY = int32_t(y * e.scale);
+    return e;
+}
+
+inline ToolEvent Click(double x, double y)
+{
+    return Event(IDCMP_MOUSEBUTTONS, SELECTDOWN, x, y);
+}
+
+inline ToolEvent MoveTo(double x, double y)
+{
+    return Event(IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x, y);
+}
+
+// The members of a family object (menu, group) in order.
+inline std::vector<Object*> Members(Object* family, ULONG listAttribute = MUIA_Family_List)
+{
+    std::vector<Object*> members;
+    auto* list = reinterpret_cast<MUI_ChildList*>(XGET(family, listAttribute));
+    Object* cstate = list ? list->lh_Head : nullptr;
+    while (Object* member = NextObject(&cstate))
+        members.push_back(member);
+    return members;
+}
+
+struct MenuEntry {
+    std::string title;
+    IPTR code;
+    bool operator==(const MenuEntry& other) const { return title == other.title && code == other.code; }
+};
+
+inline std::vector<MenuEntry> Entries(Object* menu)
+{
+    std::vector<MenuEntry> entries;
+    for (Object* item : Members(menu))
+        entries.push_back({reinterpret_cast<const char*>(XGET(item, MUIA_Menuitem_Title)), XGET(item, MUIA_UserData)});
+    return entries;
+}
+
+} // namespace tooltest
