@@ -9,7 +9,7 @@ const ClassEntry classTable[] = {
     {"Application", nullptr},
     {"DisplayWindow", nullptr},
     {"PrefsWindow", CreatePrefsWindowClass},
-    {"PNGExportWindow", nullptr},
+    {"PNGExportWindow", CreatePNGExportWindowClass},
     {"ToolWindow", CreateToolWindowClass},
     {"ObjectWindow", nullptr},
     {"Display", nullptr},
