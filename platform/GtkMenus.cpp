@@ -112,10 +112,10 @@ void OnContextItem(GtkMenuItem* widget, gpointer data)
     static_cast<ContextState*>(data)->chosen = ItemOf(GTK_WIDGET(widget));
 }
 
-gboolean FinishContext(gpointer data)
+gboolean FinishContext(gpointer menuWidget)
 {
-    auto* state = static_cast<ContextState*>(data);
-    if (!state->done) {
+    auto* state = static_cast<ContextState*>(g_object_get_data(G_OBJECT(menuWidget), "penumbrix-context"));
+    if (state && !state->done) {
         state->done = true;
         GtkWidget* menu = state->menu;
         std::function<void(Object*)> closed = std::move(state->closed);
@@ -135,7 +135,8 @@ void OnContextDeactivate(GtkMenuShell*, gpointer data)
     if (state->scheduled)
         return;
     state->scheduled = true;
-    g_idle_add(FinishContext, data);
+    // The idle keeps the menu (and so the state) alive until it ran.
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, FinishContext, g_object_ref(state->menu), g_object_unref);
 }
 
 void FreeContextState(gpointer data)

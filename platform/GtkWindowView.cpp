@@ -169,6 +169,13 @@ void GtkWindowView::Detach()
         m->SetView(nullptr);
     }
     placed_.clear();
+    if (contextMenu_) {
+        // A menu left open would keep its grab on the pointer.
+        GtkWidget* menu = contextMenu_;
+        g_object_remove_weak_pointer(G_OBJECT(menu), reinterpret_cast<gpointer*>(&contextMenu_));
+        contextMenu_ = nullptr;
+        gtk_menu_popdown(GTK_MENU(menu));
+    }
     gtk_widget_hide(toplevel_);
 }
 
@@ -456,6 +463,10 @@ void GtkWindowView::ShowContextMenu(GdkEventButton* event, Object* strip)
             backend->InputArrived();
     });
     gtk_menu_attach_to_widget(GTK_MENU(menu), toplevel_, nullptr);
+    if (contextMenu_)
+        g_object_remove_weak_pointer(G_OBJECT(contextMenu_), reinterpret_cast<gpointer*>(&contextMenu_));
+    contextMenu_ = menu;
+    g_object_add_weak_pointer(G_OBJECT(menu), reinterpret_cast<gpointer*>(&contextMenu_));
     gtk_menu_popup_at_pointer(GTK_MENU(menu), reinterpret_cast<GdkEvent*>(event));
 }
 

@@ -103,6 +103,7 @@ private:
     int polledX_ = -100000;
     int polledY_ = -100000;
     bool detached_ = false;
+    GtkWidget* contextMenu_ = nullptr;   // weak: the open context menu
 };
 
 } // namespace gtk

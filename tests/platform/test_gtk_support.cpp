@@ -3,6 +3,7 @@
 #include "platform/MuiInternal.h"
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -221,28 +222,93 @@ bool GtkTest::ScreenPixel(Object* window, int x, int y, ULONG& rgb)
     return true;
 }
 
+namespace {
+
+GdkDevice* Pointer()
+{
+    return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+}
+
+GdkDevice* Keyboard()
+{
+    return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default()));
+}
+
+void Put(GdkEvent* event, GdkDevice* device)
+{
+    gdk_event_set_device(event, device);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Drain();
+}
+
+} // namespace
+
 void GtkTest::Click(GtkWidget* widget, int x, int y, guint button)
 {
     GdkWindow* target = gtk_widget_get_window(widget);
     GtkAllocation a{};
     gtk_widget_get_allocation(widget, &a);
-    // A widget without a window of its own draws into its parent's.
-    if (!gtk_widget_get_has_window(widget)) {
-        x += a.x;
-        y += a.y;
+    // A widget without a window of its own lies in its parent's.
+    int wx = gtk_widget_get_has_window(widget) ? x : x + a.x;
+    int wy = gtk_widget_get_has_window(widget) ? y : y + a.y;
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(target, &ox, &oy);
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* e = gdk_event_new(type);
+        e->button.window = GDK_WINDOW(g_object_ref(target));
+        e->button.time = GDK_CURRENT_TIME;
+        e->button.x = wx;
+        e->button.y = wy;
+        e->button.x_root = ox + wx;
+        e->button.y_root = oy + wy;
+        e->button.button = button;
+        e->button.state = type == GDK_BUTTON_RELEASE ? (button == 1 ? GDK_BUTTON1_MASK : GDK_BUTTON3_MASK) : 0;
+        Put(e, Pointer());
     }
-    gdk_test_simulate_button(target, x, y, button, static_cast<GdkModifierType>(0), GDK_BUTTON_PRESS);
-    Drain();
-    gdk_test_simulate_button(target, x, y, button, static_cast<GdkModifierType>(0), GDK_BUTTON_RELEASE);
-    Drain();
 }
 
 void GtkTest::Key(GtkWidget* widget, guint keyval, GdkModifierType modifiers)
 {
-    GdkWindow* target = gtk_widget_get_window(widget);
-    gdk_test_simulate_key(target, -1, -1, keyval, modifiers, GDK_KEY_PRESS);
-    Drain();
-    gdk_test_simulate_key(target, -1, -1, keyval, modifiers, GDK_KEY_RELEASE);
+    GdkWindow* target = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    guint16 hardware = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &count) &&
+        count > 0)
+        hardware = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* e = gdk_event_new(type);
+        e->key.window = GDK_WINDOW(g_object_ref(target));
+        e->key.time = GDK_CURRENT_TIME;
+        e->key.keyval = keyval;
+        e->key.state = modifiers;
+        e->key.hardware_keycode = hardware;
+        gunichar c = gdk_keyval_to_unicode(keyval);
+        gchar text[8] = {};
+        if (c >= 0x20)
+            g_unichar_to_utf8(c, text);
+        e->key.string = g_strdup(text);
+        e->key.length = static_cast<gint>(strlen(text));
+        Put(e, Keyboard());
+    }
+}
+
+void GtkTest::RealClick(GtkWidget* widget, int x, int y, guint button)
+{
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &ox, &oy);
+    if (!gtk_widget_get_has_window(widget)) {
+        GtkAllocation a{};
+        gtk_widget_get_allocation(widget, &a);
+        ox += a.x;
+        oy += a.y;
+    }
+    std::string command = "xdotool mousemove --sync " + std::to_string(ox + x) + " " + std::to_string(oy + y) +
+                          " click " + std::to_string(button);
+    if (std::system(command.c_str()) != 0)
+        ADD_FAILURE() << command;
     Drain();
 }
 

@@ -59,9 +59,11 @@ protected:
     bool Mapped(Object* window);
     // The pixel at a window point as the X server shows it, 0x00RRGGBB.
     bool ScreenPixel(Object* window, int x, int y, ULONG& rgb);
-    // Synthesised pointer and key events (through the display).
+    // Pointer and key events made by GDK and put through GTK's event road.
     void Click(GtkWidget* widget, int x, int y, guint button = 1);
     void Key(GtkWidget* widget, guint keyval, GdkModifierType modifiers = static_cast<GdkModifierType>(0));
+    // A click through the X server (XTest, as a user's).
+    void RealClick(GtkWidget* widget, int x, int y, guint button = 1);
 
     Object* app_ = nullptr;
     std::string settings_;
