@@ -558,7 +558,12 @@ gboolean GtkWindowView::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
         return FALSE;
     bool press = event->type == GDK_KEY_PRESS;
     // Menu shortcuts come first, as they do on the original screen.
-    if (press && gtk_window_activate_key(GTK_WINDOW(view->toplevel_), event))
+    if (press && gtk_window_activate_key(GTK_WINDOW(view->toplevel_), event)) {
+        view->shortcutKeys_.insert(event->hardware_keycode);
+        return TRUE;
+    }
+    // The release of a shortcut belongs to the menu as well.
+    if (!press && view->shortcutKeys_.erase(event->hardware_keycode))
         return TRUE;
     if (!view->KeysGoToLayer())
         return FALSE;

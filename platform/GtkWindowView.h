@@ -97,6 +97,7 @@ private:
     cairo_surface_t* shadow_ = nullptr;
     std::vector<GtkMirror*> placed_;
     std::set<guint16> heldKeys_;
+    std::set<guint16> shortcutKeys_;
     guint userSizeSource_ = 0;
     int userWidth_ = 0;
     int userHeight_ = 0;
