@@ -43,7 +43,8 @@ enum ToolKindMask : uint32_t {
 // Conventions every tool keeps (see tools/OptionBar.h):
 // - Activate shows the tool's option bar through OptionBar::Show, or, for a
 //   tool without options, calls OptionBar::ShowNone; so the bars know which
-//   tool is current in which canvas.
+//   tool is current in which canvas. The destructor calls
+//   OptionBar::Forget(this).
 // - A tool that is drawing when one of its modes is changed finishes or
 //   discards the object first, so that no mode works on an object another
 //   mode started.
