@@ -32,8 +32,9 @@ window.penumbrix button { padding: 1px 6px; min-height: 16px; min-width: 16px; }
 window.penumbrix entry { padding: 1px 4px; min-height: 16px; }
 window.penumbrix spinbutton button { padding: 0 2px; min-height: 14px; min-width: 12px; }
 window.penumbrix combobox button { padding: 1px 4px; min-height: 16px; }
-window.penumbrix notebook tab { padding: 1px 6px; min-height: 0; }
-window.penumbrix notebook header.top tabs { margin: 0; }
+window.penumbrix notebook tab { padding: 0 6px; min-height: 0; border-width: 0 0 2px 0; }
+window.penumbrix notebook header { padding: 0; margin: 0; }
+window.penumbrix notebook header tabs { margin: 0; }
 window.penumbrix treeview header button { padding: 0 4px; min-height: 0; }
 window.penumbrix radiobutton, window.penumbrix checkbutton { padding: 0; min-height: 0; }
 window.penumbrix .penumbrix-selected { background-color: alpha(@theme_selected_bg_color, 0.35); }

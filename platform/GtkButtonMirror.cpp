@@ -114,10 +114,19 @@ void GtkButtonMirror::ShowContent()
         shownBitmap_ = bitmap;
         GdkPixbuf* pixbuf = PixbufFromBitMap(bitmap, width, height, true);
         gtk_image_set_from_pixbuf(GTK_IMAGE(image_), pixbuf);
-        gtk_widget_set_visible(image_, pixbuf != nullptr);
+        hasPicture_ = pixbuf != nullptr;
+        gtk_widget_set_visible(image_, hasPicture_);
         if (pixbuf)
             g_object_unref(pixbuf);
     }
+}
+
+void GtkButtonMirror::AfterShowAll()
+{
+    if (!label_)
+        return;
+    gtk_widget_set_visible(label_, !shownText_.empty());
+    gtk_widget_set_visible(image_, hasPicture_);
 }
 
 void GtkButtonMirror::DoRefresh(ULONG)

@@ -17,9 +17,12 @@ class GtkButtonMirror : public GtkMirror {
 public:
     explicit GtkButtonMirror(Object* obj);
     ~GtkButtonMirror() override;
+    // Pictures and signs have no text to give way: the button needs its room.
+    bool NeedsNativeWidth() const override { return true; }
 
 protected:
     void DoRefresh(ULONG attr) override;
+    void AfterShowAll() override;
 
 private:
     static void OnPressed(GtkButton*, gpointer self);
@@ -38,6 +41,7 @@ private:
     guint releaseSource_ = 0;
     std::string shownText_;
     const void* shownBitmap_ = nullptr;
+    bool hasPicture_ = false;
 };
 
 } // namespace gtk

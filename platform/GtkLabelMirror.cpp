@@ -13,8 +13,10 @@ GtkLabelMirror::GtkLabelMirror(Object* obj) : GtkMirror(obj)
         label_ = gtk_label_new(nullptr);
         gtk_label_set_ellipsize(GTK_LABEL(label_), PANGO_ELLIPSIZE_END);
         gtk_label_set_yalign(GTK_LABEL(label_), 0.5f);
-        LONG frame = internal::AreaOf(obj)->frame;
-        if (frame != MUIV_Frame_None && frame != MUIV_Frame_Virtual) {
+        internal::AreaData* a = internal::AreaOf(obj);
+        // A label's frame (weight 0, beside a framed gadget) only lines it up.
+        bool label = a->weightH == 0;
+        if (!label && a->frame != MUIV_Frame_None && a->frame != MUIV_Frame_Virtual) {
             GtkWidget* box = gtk_frame_new(nullptr);
             gtk_frame_set_shadow_type(GTK_FRAME(box), GTK_SHADOW_IN);
             gtk_container_add(GTK_CONTAINER(box), label_);

@@ -67,11 +67,29 @@ void GtkMirror::NativeMinimum(int& width, int& height)
     int requestW = -1, requestH = -1;
     gtk_widget_get_size_request(widget_, &requestW, &requestH);
     gtk_widget_set_size_request(widget_, -1, -1);
+    // Hidden widgets measure nothing: show them for the measure.
+    bool wasVisible = gtk_widget_get_visible(widget_);
+    ShowOnce();
+    gtk_widget_show(widget_);
     GtkRequisition minimum{};
     gtk_widget_get_preferred_size(widget_, &minimum, nullptr);
+    gtk_widget_set_visible(widget_, wasVisible);
     gtk_widget_set_size_request(widget_, requestW, requestH);
     width = minimum.width;
     height = minimum.height;
+}
+
+void GtkMirror::ShowOnce()
+{
+    // The parts inside the widget show from the start; the view shows and
+    // hides the widget itself.
+    if (!widget_ || g_object_get_data(G_OBJECT(widget_), "penumbrix-shown-once"))
+        return;
+    g_object_set_data(G_OBJECT(widget_), "penumbrix-shown-once", GINT_TO_POINTER(1));
+    bool wasVisible = gtk_widget_get_visible(widget_);
+    gtk_widget_show_all(widget_);
+    gtk_widget_set_visible(widget_, wasVisible);
+    AfterShowAll();
 }
 
 bool GtkMirror::PlacedAt(GtkWidget* container, int x, int y, int w, int h) const

@@ -47,6 +47,9 @@ public:
     // (surfaces and everything that takes no pointer input of its own).
     virtual bool PassesPointerInput() const { return false; }
 
+    // Shows the parts inside the widget the first time (not the widget itself).
+    void ShowOnce();
+
     void SetView(GtkWindowView* view) { view_ = view; }
     GtkWindowView* View() const { return view_; }
 
@@ -59,6 +62,8 @@ protected:
     // Takes the widget (a floating reference is sunk).
     void SetWidget(GtkWidget* widget);
     virtual void DoRefresh(ULONG attr) = 0;
+    // Parts that must stay hidden after the first show (empty labels ...).
+    virtual void AfterShowAll() {}
     // True while a program's change is being shown.
     bool Quiet() const { return quiet_ > 0; }
     Object* WindowObject() const { return MUI_WindowOf(obj_); }

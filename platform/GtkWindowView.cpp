@@ -21,7 +21,6 @@ namespace gtk {
 namespace {
 
 constexpr const char* kMirrorKey = "penumbrix-mirror";
-constexpr const char* kShownOnceKey = "penumbrix-shown-once";
 
 constexpr GdkEventMask kInputEvents = static_cast<GdkEventMask>(
     GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
@@ -360,12 +359,9 @@ void GtkWindowView::Place(GtkMirror* mirror, GtkWidget* container, int x, int y,
         mirror->RememberPlace(container, x, y, w, h);
     }
     bool visible = shown && w > 0 && h > 0;
-    if (visible && !g_object_get_data(G_OBJECT(widget), kShownOnceKey)) {
-        g_object_set_data(G_OBJECT(widget), kShownOnceKey, GINT_TO_POINTER(1));
-        gtk_widget_show_all(widget);
-    } else if (gtk_widget_get_visible(widget) != visible) {
+    mirror->ShowOnce();
+    if (gtk_widget_get_visible(widget) != visible)
         gtk_widget_set_visible(widget, visible);
-    }
 }
 
 void GtkWindowView::PlaceTree(Object* obj, GtkWidget* container, int originX, int originY,
