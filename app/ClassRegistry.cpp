@@ -12,7 +12,7 @@ const ClassEntry classTable[] = {
     {"PNGExportWindow", CreatePNGExportWindowClass},
     {"ToolWindow", CreateToolWindowClass},
     {"ObjectWindow", CreateObjectWindowClass},
-    {"Display", nullptr},
+    {"Display", CreateDisplayClass},
     {"ToolButton", CreateToolButtonClass},
     {"ToolBar", CreateToolBarClass},
     {"ObjectListtree", CreateObjectListtreeClass},
