@@ -318,6 +318,10 @@ IPTR TreeGet(IClass* cl, Object* obj, opGet* msg)
     case MUIA_Listtree_Quiet:
     case MUIA_List_Quiet: *store = d->quiet; return TRUE;
     case MUIA_List_First: *store = static_cast<IPTR>(d->first); return TRUE;
+    case MUIA_Listtree_Title:
+    case MUIA_List_Title: *store = d->title; return TRUE;
+    case MUIA_Listtree_Format:
+    case MUIA_List_Format: *store = reinterpret_cast<IPTR>(d->format.c_str()); return TRUE;
     case MUIA_List_Visible: *store = static_cast<IPTR>(std::max(0, (static_cast<int>(obj->o_Area->mad_Box.Height) - (d->title ? kLineHeight : 0)) / kLineHeight)); return TRUE;
     case MUIA_List_Entries: {
         std::vector<TreeNode*> rows;
