@@ -6,8 +6,8 @@
 // creator when the class is written; until then the null creator leaves it
 // out of the registry.
 const ClassEntry classTable[] = {
-    {"Application", nullptr},
-    {"DisplayWindow", nullptr},
+    {"Application", CreateApplicationClass},
+    {"DisplayWindow", CreateDisplayWindowClass},
     {"PrefsWindow", CreatePrefsWindowClass},
     {"PNGExportWindow", CreatePNGExportWindowClass},
     {"ToolWindow", CreateToolWindowClass},
