@@ -2,6 +2,10 @@
 
 #include "app/DisplayTools.h"
 #include "tools/BaseTool.h"
+#include "tools/ArcTool.h"
+#include "tools/BezierTool.h"
+#include "tools/CircleTool.h"
+#include "tools/PolygonTool.h"
 #include "tools/RectangleTool.h"
 
 namespace {
@@ -15,4 +19,8 @@ void RegisterStandardTools()
 {
     // One line per tool, in tool-index order.
     RegisterToolFactory(TOOLINDEX_RECTANGLE, &Make<RectangleTool>);
+    RegisterToolFactory(TOOLINDEX_CIRCLE, &Make<CircleTool>);
+    RegisterToolFactory(TOOLINDEX_BEZIER, &Make<BezierTool>);
+    RegisterToolFactory(TOOLINDEX_ARC, &Make<ArcTool>);
+    RegisterToolFactory(TOOLINDEX_POLYGON, &Make<PolygonTool>);
 }

@@ -1,0 +1,213 @@
+#include "tools/BezierTool.h"
+
+#include "app/PrivateIds.h"
+#include "model/GL_Bezier.h"
+#include "model/GL_Spline.h"
+#include "tools/OptionBar.h"
+#include "tools/ToolInput.h"
+#include "tools/ToolMenu.h"
+
+namespace {
+
+// The point numbers of a Bezier segment.
+enum : int32_t { START = 0, FIRST_CONTROL = 1, SECOND_CONTROL = 2, END = 3 };
+
+} // namespace
+
+OptionBar& BezierTool::Options()
+{
+    static OptionBar* const bar = new OptionBar{
+        OptionButton::Radio("bezier-1", true),
+        OptionButton::Radio("bezier-2"),
+        OptionButton::Radio("bezier-sp"),
+    };
+    return *bar;
+}
+
+BezierTool::~BezierTool()
+{
+    OptionBar::Forget(this);
+}
+
+// The bar is shared with the other canvases, so the tool takes up whatever
+// mode it shows now.
+ToolResult BezierTool::Activate(Object* activeCanvas)
+{
+    canvas = activeCanvas;
+    OptionBar& bar = Options();
+    bar.Show(this, activeCanvas);
+    if (int32_t shown = bar.SelectedIn(1))
+        SetMode(shown);
+    nextClick = NEXTCLICK_ADD;
+    return ToolResult::Mask(KINDMASK_ALL);
+}
+
+// The broken-off curve leaves the drawing, so the tool forgets it and the
+// menu's closed flag cannot reach it any more.
+ToolResult BezierTool::Break(Object* breakCanvas)
+{
+    (void)breakCanvas;
+    if (state == 0)
+        return {};
+    GL_Object* broken = current;
+    state = 0;
+    nextClick = NEXTCLICK_ADD;
+    bezier = nullptr;
+    spline = nullptr;
+    current = nullptr;
+    return ToolResult::With(TOOLRES_DISCARD, broken);
+}
+
+Object* BezierTool::BuildContextMenu()
+{
+    if (mode != MODE_SPLINE)
+        return nullptr;
+    Object* menu = NewToolMenu(CATALOG_MENU_SPLINE);
+    AddCheckItem(menu, CATALOG_ADD_POINT, NEXTCLICK_ADD, nextClick == NEXTCLICK_ADD);
+    AddCheckItem(menu, CATALOG_END_SPLINE, NEXTCLICK_END, nextClick == NEXTCLICK_END);
+    AddCheckItem(menu, CATALOG_CLOSE_SPLINE, NEXTCLICK_CLOSE, nextClick == NEXTCLICK_CLOSE);
+    return menu;
+}
+
+// The closed flag follows the choice at once, also on the last curve when
+// idle, so "Add point" reopens a finished spline.
+void BezierTool::MenuChoice(Object* item)
+{
+    const IPTR code = MenuItemCode(item);
+    if (code != NEXTCLICK_ADD && code != NEXTCLICK_END && code != NEXTCLICK_CLOSE)
+        return;
+    nextClick = int32_t(code);
+    GL_Polygon* curve = mode == MODE_SPLINE ? static_cast<GL_Polygon*>(spline) : static_cast<GL_Polygon*>(bezier);
+    if (!curve)
+        return;
+    curve->SetClosed((code & NEXTCLICK_CLOSE) ? 1 : 0);
+    if (state == 0 && canvas)
+        DoMethod(canvas, MUIM_Display_Refresh);
+}
+
+void BezierTool::OptionChanged(int32_t index)
+{
+    if (index >= MODE_FOUR_CLICKS && index <= MODE_SPLINE)
+        SetMode(index);
+}
+
+// Every curve is whole from its first click (all of its points exist and
+// the unplaced ones sit where the pointer left them), so a curve begun in
+// one mode is finished as it stands before another mode takes over.
+void BezierTool::SetMode(int32_t newMode)
+{
+    if (newMode == mode)
+        return;
+    if (state != 0)
+        FinishDrawing();
+    mode = newMode;
+}
+
+void BezierTool::FinishDrawing()
+{
+    if (current)
+        current->ClearFlags(OBJFLAG_BUILDING);
+    state = 0;
+    nextClick = NEXTCLICK_ADD;
+    if (canvas)
+        DoMethod(canvas, MUIM_Display_Refresh);
+}
+
+ToolResult BezierTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
+{
+    (void)caught;
+    if (!event)
+        return {};
+    const Point p{event->x, event->y};
+    if (mode == MODE_SPLINE)
+        return SplineInput(event, p);
+    return BezierInput(event, p);
+}
+
+GL_Object* BezierTool::GetObject()
+{
+    return current;
+}
+
+ToolResult BezierTool::Finish()
+{
+    current->ClearFlags(OBJFLAG_BUILDING);
+    state = 0;
+    nextClick = NEXTCLICK_ADD;
+    return ToolResult::With(TOOLRES_REDRAW);
+}
+
+// Four-click mode: start, end, first control, second control. One-handle
+// mode: start (first control with it), second control where the end was
+// dragged to, then the end alone.
+void BezierTool::PlaceBezierPoints(Point p)
+{
+    switch (state) {
+    case 1:
+        bezier->SetPoint(END, p.x, p.y);
+        if (mode == MODE_ONE_HANDLE)
+            bezier->SetPoint(SECOND_CONTROL, p.x, p.y);
+        break;
+    case 2:
+    case 3:
+        if (mode == MODE_ONE_HANDLE)
+            bezier->SetPoint(END, p.x, p.y);
+        else
+            bezier->SetPoint(state == 2 ? FIRST_CONTROL : SECOND_CONTROL, p.x, p.y);
+        break;
+    default: break;
+    }
+}
+
+ToolResult BezierTool::BezierInput(const ToolEvent* event, Point p)
+{
+    if (IsClick(event)) {
+        if (state == 0) {
+            bezier = new GL_Bezier;
+            for (int i = 0; i < 4; ++i)
+                bezier->AddPoint(p.x, p.y);
+            bezier->SetFlags(OBJFLAG_BUILDING);
+            current = bezier;
+            state = 1;
+            return ToolResult::With(TOOLRES_CREATED, bezier);
+        }
+        PlaceBezierPoints(p);
+        if (state == 3)
+            return Finish();
+        ++state;
+        return ToolResult::With(TOOLRES_CHANGED, bezier);
+    }
+    if (IsMove(event) && state != 0) {
+        PlaceBezierPoints(p);
+        return ToolResult::With(TOOLRES_CHANGED, bezier);
+    }
+    return {};
+}
+
+// The last point follows the pointer; each add-click fixes it and appends a
+// new one to follow.
+ToolResult BezierTool::SplineInput(const ToolEvent* event, Point p)
+{
+    if (IsClick(event)) {
+        if (state == 0) {
+            spline = new GL_Spline;
+            spline->AddPoint(p.x, p.y);
+            spline->AddPoint(p.x, p.y);
+            spline->SetFlags(OBJFLAG_BUILDING);
+            current = spline;
+            state = 1;
+            return ToolResult::With(TOOLRES_CREATED, spline);
+        }
+        spline->SetPoint(state, p.x, p.y);
+        if (nextClick != NEXTCLICK_ADD)
+            return Finish();
+        if (spline->AddPoint(p.x, p.y))
+            ++state;
+        return ToolResult::With(TOOLRES_CHANGED, spline);
+    }
+    if (IsMove(event) && state != 0) {
+        spline->SetPoint(state, p.x, p.y);
+        return ToolResult::With(TOOLRES_CHANGED, spline);
+    }
+    return {};
+}

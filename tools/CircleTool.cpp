@@ -1,0 +1,258 @@
+#include "tools/CircleTool.h"
+
+#include <cmath>
+
+#include "app/PrivateIds.h"
+#include "model/GL_Circle.h"
+#include "model/GL_Ellipse.h"
+#include "model/GL_Polygon.h"
+#include "model/Geometry.h"
+#include "tools/CanvasBreak.h"
+#include "tools/OptionBar.h"
+#include "tools/ThreePointFit.h"
+#include "tools/ToolInput.h"
+#include "tools/ToolMenu.h"
+
+namespace {
+
+double Distance(Point p, Point q)
+{
+    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
+}
+
+} // namespace
+
+OptionBar& CircleTool::Options()
+{
+    static OptionBar* const bar = new OptionBar{
+        OptionButton::Radio("circle_mp", true),
+        OptionButton::Radio("circle_3p"),
+        OptionButton::Radio("ellipse"),
+    };
+    return *bar;
+}
+
+CircleTool::CircleTool() : rubberLine(new GL_Polygon)
+{
+    rubberLine->AddPoint(0.0, 0.0);
+    rubberLine->AddPoint(0.0, 0.0);
+    rubberLine->SetClosed(0);
+}
+
+CircleTool::~CircleTool()
+{
+    OptionBar::Forget(this);
+    delete rubberLine;
+}
+
+// The bar is shared with the other canvases, so the tool takes up whatever
+// mode it shows now.
+ToolResult CircleTool::Activate(Object* activeCanvas)
+{
+    canvas = activeCanvas;
+    OptionBar& bar = Options();
+    bar.Show(this, activeCanvas);
+    FinishOrDiscard();
+    if (int32_t shown = bar.SelectedIn(1))
+        mode = shown;
+    return ToolResult::Mask(KINDMASK_ALL);
+}
+
+ToolResult CircleTool::Break(Object* breakCanvas)
+{
+    (void)breakCanvas;
+    if (state == 0)
+        return {};
+    state = 0;
+    return ToolResult::With(TOOLRES_DISCARD, GetObject());
+}
+
+Object* CircleTool::BuildContextMenu()
+{
+    if (mode != MODE_ELLIPSE)
+        return nullptr;
+    Object* menu = NewToolMenu(CATALOG_MENU_ELLIPSE);
+    AddCheckItem(menu, CATALOG_TILTED, MENU_TILTED, tilted != 0);
+    return menu;
+}
+
+void CircleTool::MenuChoice(Object* item)
+{
+    if (MenuItemCode(item) != MENU_TILTED)
+        return;
+    if (tilted)
+        tilted = 0;
+    else
+        tilted = int16_t(MenuItemChecked(item) ? 1 : 0);
+}
+
+void CircleTool::OptionChanged(int32_t index)
+{
+    if (index >= MODE_CENTRE && index <= MODE_ELLIPSE)
+        SetMode(index);
+}
+
+// A figure begun in one mode is finished (or, with too little of it given,
+// discarded) before another mode takes over, so nothing is left in the
+// drawing still marked as being drawn.
+void CircleTool::SetMode(int32_t newMode)
+{
+    if (newMode == mode)
+        return;
+    FinishOrDiscard();
+    mode = newMode;
+}
+
+// A three-point circle is whole only once it went through three points; the
+// other figures are whole from their first click, as they stand.
+bool CircleTool::HasWholeFigure() const
+{
+    if (mode == MODE_THREE_POINTS)
+        return state == 2 && fitted;
+    return state >= 1;
+}
+
+void CircleTool::FinishOrDiscard()
+{
+    if (state == 0)
+        return;
+    if (HasWholeFigure()) {
+        if (GL_Object* object = GetObject())
+            object->ClearFlags(OBJFLAG_BUILDING);
+        state = 0;
+        if (canvas)
+            DoMethod(canvas, MUIM_Display_Refresh);
+        return;
+    }
+    BreakInCanvas(canvas);
+    if (state != 0)
+        Break(canvas); // no canvas to remove it: at least no step is left half done
+}
+
+ToolResult CircleTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
+{
+    (void)caught;
+    if (!event)
+        return {};
+    const Point p{event->x, event->y};
+    if (mode == MODE_ELLIPSE)
+        return EllipseInput(event, p);
+    return CircleInput(event, p);
+}
+
+GL_Object* CircleTool::GetObject()
+{
+    if (mode == MODE_ELLIPSE)
+        return ellipse;
+    return circle;
+}
+
+ToolResult CircleTool::Finish()
+{
+    GetObject()->ClearFlags(OBJFLAG_BUILDING);
+    state = 0;
+    return ToolResult::With(TOOLRES_REDRAW);
+}
+
+ToolResult CircleTool::CircleInput(const ToolEvent* event, Point p)
+{
+    const bool click = IsClick(event);
+    if (!click && !IsMove(event))
+        return {};
+    if (state == 0) {
+        if (!click)
+            return {};
+        circle = new GL_Circle;
+        firstPoint = p;
+        circle->MoveCentreTo(p.x, p.y);
+        circle->SetFlags(OBJFLAG_BUILDING);
+        rubberLine->SetPoint(0, p.x, p.y);
+        rubberLine->SetPoint(1, p.x, p.y);
+        fitted = false;
+        state = 1;
+        return ToolResult::With(TOOLRES_CREATED, circle);
+    }
+    if (mode == MODE_THREE_POINTS)
+        return ThreePointInput(event, p);
+    circle->SetRadius(Distance(p, firstPoint));
+    if (click)
+        return Finish();
+    return ToolResult::With(TOOLRES_CHANGED, circle);
+}
+
+// The rubber line shows the first chord until the second click; from then
+// on the circle follows the pointer. Points on one line give no circle: the
+// last fit stays, and a finishing click waits for one that fits.
+ToolResult CircleTool::ThreePointInput(const ToolEvent* event, Point p)
+{
+    const bool click = IsClick(event);
+    if (state == 1) {
+        if (!click) {
+            rubberLine->SetPoint(1, p.x, p.y);
+            return ToolResult::With(TOOLRES_CHANGED, rubberLine);
+        }
+        secondPoint = p;
+        state = 2;
+        return {};
+    }
+    if (state != 2)
+        return {};
+    if (!click) {
+        thirdPoint = p;
+        if (!FitCircle())
+            return {};
+        return ToolResult::With(TOOLRES_CHANGED, circle);
+    }
+    if (!fitted) {
+        thirdPoint = p;
+        if (!FitCircle())
+            return {};
+    }
+    return Finish();
+}
+
+bool CircleTool::FitCircle()
+{
+    Point centre;
+    if (!CircleThroughPoints(firstPoint, secondPoint, thirdPoint, centre))
+        return false;
+    circle->MoveCentreTo(centre.x, centre.y);
+    circle->SetRadius(Distance(firstPoint, centre));
+    fitted = true;
+    return true;
+}
+
+// The first radius makes a circle; after the second click the pointer sets
+// the radius along the tilt, the other radius staying.
+ToolResult CircleTool::EllipseInput(const ToolEvent* event, Point p)
+{
+    const bool click = IsClick(event);
+    if (!click && !IsMove(event))
+        return {};
+    if (state == 0) {
+        if (!click)
+            return {};
+        ellipse = new GL_Ellipse;
+        firstPoint = p;
+        ellipse->MoveCentreTo(p.x, p.y);
+        ellipse->SetFlags(OBJFLAG_BUILDING);
+        state = 1;
+        return ToolResult::With(TOOLRES_CREATED, ellipse);
+    }
+    const double r = Distance(p, firstPoint);
+    if (state == 1) {
+        ellipse->SetRadiusY(r);
+        ellipse->SetRadiusX(r);
+        if (click)
+            state = 2;
+        return ToolResult::With(TOOLRES_CHANGED, ellipse);
+    }
+    if (click) {
+        ellipse->SetRadiusX(r);
+        return Finish();
+    }
+    if (tilted)
+        ellipse->SetTilt(VectorAngle(p.x - firstPoint.x, p.y - firstPoint.y));
+    ellipse->SetRadiusX(r);
+    return ToolResult::With(TOOLRES_CHANGED, ellipse);
+}
