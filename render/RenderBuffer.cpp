@@ -32,11 +32,12 @@
 #include "render/ConstructionMarks.h"
 #include "render/DashClipper.h"
 #include "render/DashPattern.h"
+#include "render/SolidBlendPixfmt.h"
 #include "render/SplineSegments.h"
 
 namespace {
 
-using PixelFormat = agg::pixfmt_argb32;
+using PixelFormat = SolidBlendPixfmt;
 using PremultipliedFormat = agg::pixfmt_argb32_pre;
 using BaseRenderer = agg::renderer_base<PixelFormat>;
 using PremultipliedRenderer = agg::renderer_base<PremultipliedFormat>;

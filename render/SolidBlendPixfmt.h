@@ -1,0 +1,26 @@
+#pragma once
+
+#include <agg_pixfmt_rgba.h>
+
+#include "render/SolidSpanBlend.h"
+
+// AGG's plain ARGB32 pixel format with the two solid-colour blends that the
+// scanline renderer calls for every span (a run of one coverage, a run of
+// coverages per pixel) done several pixels at a time. The bytes are AGG's
+// own; everything else is the base format's.
+class SolidBlendPixfmt : public agg::pixfmt_argb32 {
+public:
+    explicit SolidBlendPixfmt(agg::rendering_buffer& rows) : agg::pixfmt_argb32(rows) {}
+
+    void blend_hline(int x, int y, unsigned len, const color_type& c, agg::int8u cover)
+    {
+        const uint8_t colour[4] = {c.a, c.r, c.g, c.b};
+        BlendSolidRun(pix_ptr(x, y), len, colour, cover);
+    }
+
+    void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers)
+    {
+        const uint8_t colour[4] = {c.a, c.r, c.g, c.b};
+        BlendSolidSpan(pix_ptr(x, y), len, colour, covers);
+    }
+};
