@@ -146,6 +146,8 @@ Object*& ProbeContextChoice(Object* probe)
 
 void GtkTest::SetUp()
 {
+    // The file chooser keeps its settings; the tests keep them in memory.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     if (!mui::gtk::GtkAvailable())
         GTEST_SKIP() << "no display for GTK";
     settings_ = (std::filesystem::temp_directory_path() /
