@@ -5,6 +5,7 @@
 #include "tools/ArcTool.h"
 #include "tools/BezierTool.h"
 #include "tools/CircleTool.h"
+#include "tools/LineTool.h"
 #include "tools/PolygonTool.h"
 #include "tools/RectangleTool.h"
 
@@ -22,5 +23,6 @@ void RegisterStandardTools()
     RegisterToolFactory(TOOLINDEX_CIRCLE, &Make<CircleTool>);
     RegisterToolFactory(TOOLINDEX_BEZIER, &Make<BezierTool>);
     RegisterToolFactory(TOOLINDEX_ARC, &Make<ArcTool>);
+    RegisterToolFactory(TOOLINDEX_LINE, &Make<LineTool>);
     RegisterToolFactory(TOOLINDEX_POLYGON, &Make<PolygonTool>);
 }

@@ -1,0 +1,81 @@
+#include "tools/LineTool.h"
+
+#include "app/PrivateIds.h"
+#include "model/GL_Line.h"
+#include "tools/OptionBar.h"
+#include "tools/ToolInput.h"
+
+LineTool::~LineTool()
+{
+    OptionBar::Forget(this);
+}
+
+ToolResult LineTool::Activate(Object* activeCanvas)
+{
+    canvas = activeCanvas;
+    OptionBar::ShowNone(this, activeCanvas);
+    state = 0;
+    return ToolResult::Mask(KINDMASK_ALL);
+}
+
+ToolResult LineTool::Break(Object* breakCanvas)
+{
+    (void)breakCanvas;
+    if (state == 0)
+        return {};
+    state = 0;
+    return ToolResult::With(TOOLRES_DISCARD, line);
+}
+
+// The tool has no bar, so an index only arrives when some other bar reports
+// to this canvas. A line half drawn at that moment is finished where it
+// stands rather than left behind as a building object that nothing would
+// ever finish or snap to.
+void LineTool::OptionChanged(int32_t index)
+{
+    mode = index;
+    if (state != 0)
+        FinishDrawing();
+    state = 0;
+}
+
+void LineTool::FinishDrawing()
+{
+    if (line)
+        line->ClearFlags(OBJFLAG_BUILDING);
+    state = 0;
+    if (canvas)
+        DoMethod(canvas, MUIM_Display_Refresh);
+}
+
+ToolResult LineTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
+{
+    (void)caught;
+    if (!event)
+        return {};
+    if (IsClick(event)) {
+        if (state == 0) {
+            line = new GL_Line;
+            start = {event->x, event->y};
+            line->SetStart(event->x, event->y);
+            line->SetEnd(event->x, event->y);
+            line->SetFlags(OBJFLAG_BUILDING);
+            state = 1;
+            return ToolResult::With(TOOLRES_CREATED, line);
+        }
+        state = 0;
+        line->SetEnd(event->x, event->y);
+        line->ClearFlags(OBJFLAG_BUILDING);
+        return ToolResult::With(TOOLRES_REDRAW);
+    }
+    if (IsMove(event) && state != 0) {
+        line->SetEnd(event->x, event->y);
+        return ToolResult::With(TOOLRES_CHANGED, line);
+    }
+    return {};
+}
+
+GL_Object* LineTool::GetObject()
+{
+    return line;
+}
