@@ -6,6 +6,7 @@
 
 #include "app/Catalog.h"
 #include "app/DisplayTools.h"
+#include "app/DocumentActions.h"
 #include "app/PrivateIds.h"
 #include "model/GL_Project.h"
 #include "model/SnapEngine.h"
@@ -462,9 +463,18 @@ IPTR Dispatcher(IClass* cl, Object* obj, Msg msg)
     // The document actions (menu commands, save, load, the close question)
     // are carried out by their own class.
     case MUIM_Display_MenuCommand:
+        DocumentActions(*DataOf(cl, obj))
+            .MenuCommand(static_cast<LONG>(reinterpret_cast<MUIP_Display_MenuCommand*>(msg)->code));
+        return 0;
     case MUIM_Display_Save:
+        if (const char* path = reinterpret_cast<MUIP_Display_Path*>(msg)->path)
+            DocumentActions(*DataOf(cl, obj)).Save(path);
+        return 0;
     case MUIM_Display_Load:
-    case MUIM_Display_CloseRequest: return 0;
+        if (const char* path = reinterpret_cast<MUIP_Display_Path*>(msg)->path)
+            DocumentActions(*DataOf(cl, obj)).Load(path);
+        return 0;
+    case MUIM_Display_CloseRequest: DocumentActions(*DataOf(cl, obj)).CloseRequest(); return 0;
     default: return DoSuperMethodA(cl, obj, msg);
     }
 }
