@@ -951,10 +951,8 @@ void SvgReaderState::ReadEllipse(const char** attributes)
     GL_Filler* filler = ParseFill(attributes);
     LineStyle stroke = ParseStroke(attributes);
     GL_Ellipse* ellipse = new GL_Ellipse();
-    ellipse->MoveCentreTo(cx / kUserUnitsPerMm, cy / kUserUnitsPerMm);
-    ellipse->SetRadiusY(rx / kUserUnitsPerMm);
-    ellipse->SetRadiusX(ry / kUserUnitsPerMm);
-    ellipse->SetTilt((rotation.angle - 90.0) * kRadiansPerDegree);
+    ellipse->SetGeometry(Point{cx / kUserUnitsPerMm, cy / kUserUnitsPerMm}, rx / kUserUnitsPerMm,
+                         ry / kUserUnitsPerMm, (rotation.angle - 90.0) * kRadiansPerDegree);
     FinishShape(ellipse, attributes, stroke, filler);
 }
 

@@ -61,6 +61,15 @@ void GL_Ellipse::SetTilt(double angle) {
     MarkModified();
 }
 
+void GL_Ellipse::SetGeometry(const Point& newCentre, double newRadiusY, double newRadiusX, double newTilt) {
+    centre = newCentre;
+    radiusY = newRadiusY;
+    radiusX = newRadiusX;
+    tilt = newTilt;
+    RecalcBounds();
+    MarkModified();
+}
+
 void GL_Ellipse::RecalcBounds() {
     box = {centre.x, centre.y, centre.x, centre.y};
     for (double t = 0.0; t < kTwoPi; t += kSampleStep) {

@@ -33,6 +33,9 @@ public:
     void SetRadiusY(double r);
     void SetRadiusX(double r);
     void SetTilt(double angle);
+    // Centre, both radii and the tilt at once, with one resampling of the
+    // outline instead of one per setter (the file reader sets all four).
+    void SetGeometry(const Point& newCentre, double newRadiusY, double newRadiusX, double newTilt);
     double GetRadiusY() const { return radiusY; }
     double GetRadiusX() const { return radiusX; }
     double GetTilt() const { return tilt; }
