@@ -1,0 +1,277 @@
+// The application's render road: full renders, prepare and drag, and the
+// shared work buffers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/Application.h"
+#include "app/PrivateIds.h"
+#include "app/RenderCompose.h"
+#include "model/GL_Filler.h"
+#include "model/GL_Project.h"
+#include "model/GL_Rectangle.h"
+#include "platform/Mui.h"
+#include "render/RenderBuffer.h"
+
+namespace {
+
+// An area that answers MUIA_Display_RenderBuffer and records the redraws it
+// is asked for, in place of a canvas.
+struct Redraw {
+    LONG x1, y1, x2, y2, full;
+    bool operator==(const Redraw& o) const
+    {
+        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && full == o.full;
+    }
+};
+
+struct FakeCanvasData {
+    RenderBuffer* buffer;
+    std::vector<Redraw>* redraws;
+};
+
+IPTR FakeCanvasDispatcher(IClass* cl, Object* obj, Msg msg)
+{
+    auto* d = static_cast<FakeCanvasData*>(INST_DATA(cl, obj));
+    if (msg->MethodID == OM_GET && reinterpret_cast<opGet*>(msg)->opg_AttrID == MUIA_Display_RenderBuffer) {
+        *reinterpret_cast<opGet*>(msg)->opg_Storage = reinterpret_cast<IPTR>(d->buffer);
+        return TRUE;
+    }
+    if (msg->MethodID == MUIM_Display_Redraw) {
+        const IPTR* w = reinterpret_cast<IPTR*>(msg);
+        d->redraws->push_back({LONG(w[1]), LONG(w[2]), LONG(w[3]), LONG(w[4]), LONG(w[5])});
+        return 0;
+    }
+    return DoSuperMethodA(cl, obj, msg);
+}
+
+class FakeCanvas {
+public:
+    FakeCanvas(int32_t width, int32_t height) : buffer(width, height)
+    {
+        static MUI_CustomClass* mcc =
+            MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr, sizeof(FakeCanvasData), FakeCanvasDispatcher);
+        obj = NewObject(mcc->mcc_Class, nullptr, TAG_DONE);
+        auto* d = static_cast<FakeCanvasData*>(INST_DATA(mcc->mcc_Class, obj));
+        d->buffer = &buffer;
+        d->redraws = &redraws;
+    }
+    ~FakeCanvas() { DisposeObject(obj); }
+    FakeCanvas(const FakeCanvas&) = delete;
+    FakeCanvas& operator=(const FakeCanvas&) = delete;
+
+    uint32_t Pixel(double xmm, double ymm) const
+    {
+        const int32_t px = buffer.ToPixelX(xmm);
+        const int32_t py = buffer.ToPixelY(ymm);
+        if (px < 0 || py < 0 || px >= buffer.GetWidth() || py >= buffer.GetHeight()) {
+            ADD_FAILURE() << "(" << xmm << ", " << ymm << ") mm lies outside the buffer";
+            return 0;
+        }
+        const uint8_t* p = buffer.GetPixels() + size_t(py) * size_t(buffer.GetStride()) + 4 * size_t(px);
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    }
+
+    RenderBuffer buffer;
+    std::vector<Redraw> redraws;
+    Object* obj = nullptr;
+};
+
+GL_Rectangle* FilledRectangle(double x1, double y1, double x2, double y2, uint32_t colour)
+{
+    auto* rectangle = new GL_Rectangle;
+    rectangle->SetCorner1(x1, y1);
+    rectangle->SetCorner2(x2, y2);
+    rectangle->SetFiller((new GL_Filler)->SetColor(colour));
+    LineStyle style = rectangle->GetStyle();
+    style.color = colour;
+    rectangle->SetStyle(style);
+    return rectangle;
+}
+
+void MoveRectangle(GL_Rectangle* rectangle, double x1, double y1, double x2, double y2)
+{
+    rectangle->SetCorner1(x1, y1);
+    rectangle->SetCorner2(x2, y2);
+}
+
+// Fills blend their channels as (c + 1) / 256, so a filled pixel may be a
+// step off its colour.
+MATCHER_P(Near, colour, "")
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = int((arg >> shift) & 0xff);
+        const int b = int((uint32_t(colour) >> shift) & 0xff);
+        if (a - b > 2 || b - a > 2)
+            return false;
+    }
+    return true;
+}
+
+constexpr uint32_t RED = 0xffff0000;
+constexpr uint32_t BLUE = 0xff0000ff;
+constexpr uint32_t WHITE = 0xffffffff;
+
+class RenderComposeTest : public ::testing::Test {
+protected:
+    void SetUp() override { AllocWorkBuffers(app, 1280, 1024); }
+    void TearDown() override
+    {
+        FreeWorkBuffers(app);
+        project.DeleteFiller();
+    }
+
+    void Render(FakeCanvas& canvas, GL_Object* object, int32_t mode)
+    {
+        ComposeRender(app, canvas.obj, &project, object, mode);
+    }
+
+    ApplicationData app{};
+    GL_Project project{"Unnamed.svg", 210.0, 297.0};
+};
+
+} // namespace
+
+TEST_F(RenderComposeTest, AFullRenderOfAnA4PageAtScaleFourAsksForThePageRectangle)
+{
+    FakeCanvas canvas(1280, 1024);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    Render(canvas, nullptr, MUIV_Application_Render_AllRedraw);
+    EXPECT_EQ(canvas.redraws, (std::vector<Redraw>{{0, 0, 840, 1188, 0}, {0, 0, 840, 1188, 1}}));
+    EXPECT_EQ(canvas.Pixel(101.3, 100.7), WHITE); // off the grid's marks
+    EXPECT_EQ(canvas.Pixel(230, 100), RENDER_BACKGROUND_COLOUR);
+}
+
+TEST_F(RenderComposeTest, WithTheViewScrolledThePageStartsAtNegativePixels)
+{
+    FakeCanvas canvas(1280, 1024);
+    canvas.buffer.SetOffsetX(100);
+    canvas.buffer.SetOffsetY(50);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    EXPECT_EQ(canvas.redraws, (std::vector<Redraw>{{-100, -50, 740, 1138, 0}}));
+}
+
+TEST_F(RenderComposeTest, OtherModesAndMissingPartsDoNothing)
+{
+    FakeCanvas canvas(64, 64);
+    canvas.buffer.Clear(RED);
+    for (int32_t mode : {0, 1, 16, 64, -2})
+        Render(canvas, nullptr, mode);
+    ComposeRender(app, nullptr, &project, nullptr, MUIV_Application_Render_All);
+    ComposeRender(app, canvas.obj, nullptr, nullptr, MUIV_Application_Render_All);
+    EXPECT_TRUE(canvas.redraws.empty());
+    EXPECT_THAT(canvas.Pixel(1, 1), Near(RED));
+}
+
+TEST_F(RenderComposeTest, ADragShowsTheDrawingAboveTheObjectOverItAndTheDrawingBelowUnchanged)
+{
+    FakeCanvas canvas(1280, 1024);
+    GL_Rectangle* under = FilledRectangle(5, 5, 100, 100, 0xff00ff00);
+    GL_Rectangle* dragged = FilledRectangle(10, 10, 50, 50, RED);
+    GL_Rectangle* over = FilledRectangle(30, 30, 70, 70, BLUE);
+    project.Add(under);
+    project.Add(dragged);
+    project.Add(over);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    Render(canvas, dragged, MUIV_Application_Render_Prepare);
+    MoveRectangle(dragged, 20, 20, 60, 60);
+    canvas.redraws.clear();
+    Render(canvas, dragged, MUIV_Application_Render_Drag);
+    EXPECT_THAT(canvas.Pixel(45, 45), Near(BLUE));       // the upper object over the dragged one
+    EXPECT_THAT(canvas.Pixel(25, 25), Near(RED));        // the dragged one at its new place
+    EXPECT_THAT(canvas.Pixel(15, 15), Near(0xff00ff00u)); // its old place shows what lies below
+    EXPECT_THAT(canvas.Pixel(90, 90), Near(0xff00ff00u));
+    ASSERT_EQ(canvas.redraws.size(), 1u);
+    const Redraw& r = canvas.redraws[0];
+    EXPECT_EQ(r.full, 0);
+    // The redraw covers the old and the new place.
+    EXPECT_LE(r.x1, 40);
+    EXPECT_LE(r.y1, 40);
+    EXPECT_GE(r.x2, 240);
+    EXPECT_GE(r.y2, 240);
+}
+
+TEST_F(RenderComposeTest, ADragLeavesNoTrailWhenNothingLiesBelowTheObject)
+{
+    // Small enough for the grid to have no point inside: the drawing below
+    // the object paints nothing at all.
+    AllocWorkBuffers(app, 30, 30);
+    FakeCanvas canvas(30, 30);
+    GL_Rectangle* dragged = FilledRectangle(1, 1, 3, 3, RED);
+    project.Add(dragged);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    Render(canvas, dragged, MUIV_Application_Render_Prepare);
+    MoveRectangle(dragged, 4, 4, 6, 6);
+    Render(canvas, dragged, MUIV_Application_Render_Drag);
+    MoveRectangle(dragged, 1, 4, 3, 6);
+    Render(canvas, dragged, MUIV_Application_Render_Drag);
+    EXPECT_EQ(canvas.Pixel(2, 2), WHITE);
+    EXPECT_EQ(canvas.Pixel(5, 5), WHITE);
+    EXPECT_THAT(canvas.Pixel(2, 5), Near(RED));
+}
+
+TEST_F(RenderComposeTest, AZoomInTheMiddleOfADragPreparesAgainForTheNewView)
+{
+    FakeCanvas canvas(1280, 1024);
+    GL_Rectangle* dragged = FilledRectangle(30, 30, 40, 40, RED);
+    GL_Rectangle* over = FilledRectangle(60, 60, 80, 80, BLUE);
+    project.Add(dragged);
+    project.Add(over);
+    Render(canvas, dragged, MUIV_Application_Render_Prepare);
+    EXPECT_TRUE(IsPreparedFor(app, canvas.obj));
+    canvas.buffer.SetScale(8.0);
+    canvas.buffer.SetOffsetX(200);
+    EXPECT_FALSE(IsPreparedFor(app, canvas.obj));
+    Render(canvas, nullptr, MUIV_Application_Render_AllRedraw);
+    canvas.redraws.clear();
+    Render(canvas, dragged, MUIV_Application_Render_Drag);
+    EXPECT_TRUE(IsPreparedFor(app, canvas.obj));
+    // Points off the grid's marks, which are 2.5 mm apart now.
+    EXPECT_THAT(canvas.Pixel(70.3, 70.7), Near(BLUE));
+    EXPECT_EQ(canvas.Pixel(50.3, 50.7), WHITE);
+    EXPECT_THAT(canvas.Pixel(35.3, 35.7), Near(RED));
+    // Nobody knows what the window showed before: the whole page is redrawn.
+    EXPECT_EQ(canvas.redraws, (std::vector<Redraw>{{-200, 0, 1680 - 200, 2376, 0}}));
+}
+
+TEST_F(RenderComposeTest, ADragForAnotherCanvasPreparesForThatCanvas)
+{
+    FakeCanvas first(1280, 1024);
+    FakeCanvas second(1280, 1024);
+    GL_Rectangle* dragged = FilledRectangle(10, 10, 20, 20, RED);
+    project.Add(dragged);
+    GL_Project otherProject("Other.svg", 210.0, 297.0);
+    GL_Rectangle* other = FilledRectangle(40, 40, 50, 50, BLUE);
+    otherProject.Add(other);
+    ComposeRender(app, second.obj, &otherProject, other, MUIV_Application_Render_Prepare);
+    Render(first, dragged, MUIV_Application_Render_Drag);
+    EXPECT_TRUE(IsPreparedFor(app, first.obj));
+    EXPECT_FALSE(IsPreparedFor(app, second.obj));
+    EXPECT_EQ(first.Pixel(45, 45), WHITE); // nothing of the other drawing
+    EXPECT_THAT(first.Pixel(15, 15), Near(RED));
+    otherProject.DeleteFiller();
+}
+
+TEST_F(RenderComposeTest, NewWorkBuffersForgetThePrepare)
+{
+    FakeCanvas canvas(100, 100);
+    Render(canvas, nullptr, MUIV_Application_Render_Prepare);
+    EXPECT_TRUE(IsPreparedFor(app, canvas.obj));
+    AllocWorkBuffers(app, 100, 100);
+    EXPECT_FALSE(IsPreparedFor(app, canvas.obj));
+    ASSERT_NE(app.belowBuffer, nullptr);
+    EXPECT_EQ(app.objectBuffer->GetWidth(), 100);
+}
+
+TEST_F(RenderComposeTest, WithoutWorkBuffersADragRendersTheWholePage)
+{
+    FreeWorkBuffers(app);
+    FakeCanvas canvas(1280, 1024);
+    GL_Rectangle* dragged = FilledRectangle(10, 10, 20, 20, RED);
+    project.Add(dragged);
+    Render(canvas, dragged, MUIV_Application_Render_Prepare);
+    Render(canvas, dragged, MUIV_Application_Render_Drag);
+    EXPECT_EQ(canvas.redraws, (std::vector<Redraw>{{0, 0, 840, 1188, 0}}));
+    EXPECT_THAT(canvas.Pixel(15, 15), Near(RED));
+}
