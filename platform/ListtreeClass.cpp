@@ -31,6 +31,9 @@ struct TreeData {
     LONG dropEntry = -1;
     LONG dropValues = 0;
     std::string format;
+    // The rows shown, kept until the shape of the tree changes.
+    std::vector<TreeNode*> shownRows;
+    bool shownRowsValid = false;
 };
 
 TreeData* TreeOf(Object* obj)
@@ -51,6 +54,21 @@ void VisibleRows(TreeNode* list, std::vector<TreeNode*>& rows)
         if ((child->tn_Flags & TNF_LIST) && (child->tn_Flags & TNF_OPEN))
             VisibleRows(child, rows);
     }
+}
+
+const std::vector<TreeNode*>& ShownRows(TreeData* d)
+{
+    if (!d->shownRowsValid) {
+        d->shownRows.clear();
+        VisibleRows(&d->root, d->shownRows);
+        d->shownRowsValid = true;
+    }
+    return d->shownRows;
+}
+
+void ShapeChanged(TreeData* d)
+{
+    d->shownRowsValid = false;
 }
 
 void AllBelow(TreeNode* list, std::vector<TreeNode*>& out, bool sameLevel)
@@ -90,6 +108,14 @@ void Redraw(Object* obj, TreeData* d)
         MUI_Redraw(obj, MADF_DRAWOBJECT);
 }
 
+// While the tree is quiet (a program filling it entry by entry) a backend
+// hears of the entries once, when the quiet ends, not once per entry.
+void EntriesChanged(Object* obj, TreeData* d)
+{
+    if (!d->quiet)
+        Changed(obj, MUIA_List_Entries);
+}
+
 void SetActiveNode(Object* obj, TreeData* d, TreeNode* node)
 {
     if (node != d->active)
@@ -122,7 +148,8 @@ IPTR Insert(Object* obj, TreeData* d, MUIP_Listtree_Insert* m)
         static_cast<LONG>(prev) != MUIV_Listtree_Insert_PrevNode_Sorted)
         ++at;   // after the given node
     kids.insert(at, node);
-    Changed(obj, MUIA_List_Entries);
+    ShapeChanged(d);
+    EntriesChanged(obj, d);
     Redraw(obj, d);
     return reinterpret_cast<IPTR>(static_cast<MUIS_Listtree_TreeNode*>(node));
 }
@@ -144,6 +171,7 @@ void RemoveNode(Object* obj, TreeData* d, TreeNode* node)
         SetActiveNode(obj, d, nullptr);
     auto& siblings = node->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+    ShapeChanged(d);
     DeleteNode(d, node);
 }
 
@@ -164,7 +192,7 @@ IPTR Remove(Object* obj, TreeData* d, MUIP_Listtree_Remove* m)
     } else {
         RemoveNode(obj, d, AsNode(m->TreeNode));
     }
-    Changed(obj, MUIA_List_Entries);
+    EntriesChanged(obj, d);
     Redraw(obj, d);
     return 0;
 }
@@ -192,6 +220,11 @@ IPTR GetEntry(TreeData* d, MUIP_Listtree_GetEntry* m)
             return result(it != sib.end() && it + 1 != sib.end() ? *(it + 1) : nullptr);
         return result(it != sib.begin() && it != sib.end() ? *(it - 1) : nullptr);
     }
+    // One level by number: straight from the children, so that a walk over
+    // a long list costs its length, not its square.
+    if ((m->Flags & MUIV_Listtree_GetEntry_Flags_SameLevel) && !(m->Flags & MUIV_Listtree_GetEntry_Flags_Visible) &&
+        pos >= 0)
+        return result(pos < static_cast<LONG>(node->children.size()) ? node->children[pos] : nullptr);
     std::vector<TreeNode*> entries;
     if (m->Flags & MUIV_Listtree_GetEntry_Flags_Visible)
         VisibleRows(node, entries);
@@ -219,6 +252,7 @@ IPTR OpenClose(Object* obj, TreeData* d, APTR listArg, APTR nodeArg, bool open)
         targets.push_back(list->children.empty() ? nullptr : list->children.back());
     else
         targets.push_back(AsNode(nodeArg));
+    ShapeChanged(d);
     for (TreeNode* n : targets) {
         if (!n || !(n->tn_Flags & TNF_LIST))
             continue;
@@ -246,8 +280,7 @@ IPTR TestPos(Object* obj, TreeData* d, MUIP_Listtree_TestPos* m)
     int top = _mtop(obj) + (d->title ? kLineHeight : 0);
     if (y < top)
         return 0;
-    std::vector<TreeNode*> rows;
-    VisibleRows(&d->root, rows);
+    const std::vector<TreeNode*>& rows = ShownRows(d);
     LONG row = (y - top) / kLineHeight + d->first;
     if (row >= static_cast<LONG>(rows.size()))
         return 0;
@@ -285,10 +318,14 @@ TagResult TreeTag(Object* obj, TreeData* d, TagItem* tag)
         return TagResult::Changed;
     }
     case MUIA_Listtree_Quiet:
-    case MUIA_List_Quiet:
+    case MUIA_List_Quiet: {
+        bool wasQuiet = d->quiet;
         d->quiet = tag->ti_Data != 0;
+        if (wasQuiet && !d->quiet)
+            Changed(obj, MUIA_List_Entries);
         Redraw(obj, d);
         return TagResult::Changed;
+    }
     case MUIA_List_First: {
         LONG v = std::max<LONG>(0, static_cast<LONG>(tag->ti_Data));
         if (v == d->first)
@@ -324,8 +361,7 @@ IPTR TreeGet(IClass* cl, Object* obj, opGet* msg)
     case MUIA_List_Format: *store = reinterpret_cast<IPTR>(d->format.c_str()); return TRUE;
     case MUIA_List_Visible: *store = static_cast<IPTR>(std::max(0, (static_cast<int>(obj->o_Area->mad_Box.Height) - (d->title ? kLineHeight : 0)) / kLineHeight)); return TRUE;
     case MUIA_List_Entries: {
-        std::vector<TreeNode*> rows;
-        VisibleRows(&d->root, rows);
+        const std::vector<TreeNode*>& rows = ShownRows(d);
         *store = rows.size();
         return TRUE;
     }
@@ -403,8 +439,7 @@ IPTR TreeDispatcher(IClass* cl, Object* obj, Msg msg)
     }
     case MUIM_Listtree_GetNr: {
         TreeData* d = Data<TreeData>(cl, obj);
-        std::vector<TreeNode*> rows;
-        VisibleRows(&d->root, rows);
+        const std::vector<TreeNode*>& rows = ShownRows(d);
         auto it = std::find(rows.begin(), rows.end(), AsNode(reinterpret_cast<MUIP_Listtree_GetNr*>(msg)->TreeNode));
         return it == rows.end() ? static_cast<IPTR>(-1) : static_cast<IPTR>(it - rows.begin());
     }
@@ -448,8 +483,7 @@ std::vector<std::string> TreeRowTexts(Object* tree, LONG row)
     TreeData* d = TreeOf(tree);
     TreeNode* node = nullptr;
     if (row >= 0) {
-        std::vector<TreeNode*> rows;
-        VisibleRows(&d->root, rows);
+        const std::vector<TreeNode*>& rows = ShownRows(d);
         if (row >= static_cast<LONG>(rows.size()))
             return texts;
         node = rows[row];
