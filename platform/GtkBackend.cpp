@@ -119,6 +119,22 @@ void GtkBackend::ScreenSize(int& width, int& height)
     }
 }
 
+void GtkBackend::FitOnScreen(WindowData* w, Window* window)
+{
+    // Sizes given as a share of the way to the maximum (which open groups
+    // put at the toolkit's limit) would make windows many screens tall.
+    int screenW = 0, screenH = 0;
+    ScreenSize(screenW, screenH);
+    int minW = 1, minH = 1;
+    if (w->root) {
+        const MUI_MinMax& mm = AreaOf(w->root)->minmax;
+        minW = mm.MinWidth + window->BorderRight;
+        minH = mm.MinHeight + window->BorderBottom;
+    }
+    window->Width = static_cast<WORD>(std::max(minW, std::min<int>(window->Width, screenW)));
+    window->Height = static_cast<WORD>(std::max(minH, std::min<int>(window->Height, screenH)));
+}
+
 RastPort* GtkBackend::OpenWindow(Object* windowObject, Window* window)
 {
     Object* app = MUI_ApplicationOf(windowObject);
@@ -143,6 +159,7 @@ RastPort* GtkBackend::OpenWindow(Object* windowObject, Window* window)
                                                                std::max<int>(mm.MinHeight, mm.MaxHeight) + bottom));
         }
     }
+    FitOnScreen(w, window);
     auto view = std::make_unique<GtkWindowView>(*this, windowObject, window);
     if (!view->Surface())
         return nullptr;
@@ -229,7 +246,8 @@ void GtkBackend::AdjustMinMax(Object* obj, MUI_MinMax& mm)
         mx = std::max(mx, mn);
     };
     raise(mm.MinHeight, mm.DefHeight, mm.MaxHeight, height);
-    if (mirror->NeedsNativeWidth())
+    // Objects the layer lets shrink to nothing (texts without a minimum) keep that.
+    if (mirror->NeedsNativeWidth() && mm.MinWidth > 0)
         raise(mm.MinWidth, mm.DefWidth, mm.MaxWidth, width);
 }
 

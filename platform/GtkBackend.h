@@ -20,6 +20,9 @@
 #include <vector>
 
 namespace mui {
+namespace internal {
+struct WindowData;
+}
 namespace gtk {
 
 class GtkMirror;
@@ -83,6 +86,7 @@ private:
     static gboolean BuryViews(gpointer self);
     static void WaitRound(ULONG awaitedSignals);
     FileRequestAnswer AskForFile(const FileRequestInfo& info);
+    void FitOnScreen(internal::WindowData* w, Window* window);
 
     std::map<Object*, std::unique_ptr<GtkWindowView>> views_;
     std::vector<std::unique_ptr<GtkWindowView>> closed_;   // destroyed once GTK is out of their handlers

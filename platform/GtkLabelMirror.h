@@ -10,6 +10,9 @@ namespace gtk {
 class GtkLabelMirror : public GtkMirror {
 public:
     explicit GtkLabelMirror(Object* obj);
+    // A text needs its whole width where the layer gives it a minimum at all.
+    bool NeedsNativeWidth() const override { return isText_; }
+    void NativeMinimum(int& width, int& height) override;
 
 protected:
     void DoRefresh(ULONG attr) override;
