@@ -456,3 +456,39 @@ TEST_F(ObjectWindowClicks, DeleteNeverRemovesTheProjectAndNeedsAnActiveRow)
     EXPECT_EQ(d.project->GetActiveLayer(), d.l1);
     EXPECT_EQ(d.project->IsModified(), 1);
 }
+
+TEST_F(ObjectWindowClicks, NewObjectsGoOnlyIntoLayersAndGroups)
+{
+    Drawing d = Build();
+    auto* pathInGroup = new TestPath();
+    GL_Line* memberInGroupPath = Line("Deep", 0, 0, 1, 1);
+    pathInGroup->Add(memberInGroupPath);
+    d.group->Add(pathInGroup);
+    d.project->SetActiveLayer(d.l1);
+    d.project->AddConstructionLine(Own(new GL_Line()));
+    GL_Object* guide = d.l1->GetConstructionLines()->GetChild(0);
+    struct Case {
+        const char* what;
+        GL_Object* current;
+        GL_Object* list;
+    };
+    const Case cases[] = {
+        {"a layer", d.l2, d.l2},
+        {"an object of a layer", d.r2, d.l2},
+        {"a member of a group", d.m1, d.group},
+        {"a path", d.path, d.l1},
+        {"a member of a path", d.s2, d.l1},
+        {"a member of a path in a group", memberInGroupPath, d.group},
+        {"a construction line", guide, d.l1},
+        {"the project", d.project, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ObjectWindow::ActiveListFor(c.current), c.list);
+        // Made current from outside the tree (the canvas picked it).
+        d.project->SetActiveLayer(c.list == d.l2 ? d.l1 : d.l2);
+        GL_List* before = d.project->GetActiveLayer();
+        nnset(window, MUIA_ObjectWindow_Object, c.current);
+        EXPECT_EQ(d.project->GetActiveLayer(), c.list ? c.list : before);
+    }
+}
