@@ -262,7 +262,7 @@ IPTR ObjectWindow::Set(IClass* cl, Object* obj, opSet* msg)
                 d->currentObject->MarkModified();
             }
             break;
-        case MUIA_ObjectWindow_Object: MakeCurrent(obj, d, reinterpret_cast<GL_Object*>(tag->ti_Data)); break;
+        case MUIA_ObjectWindow_Object: MakeCurrent(d, reinterpret_cast<GL_Object*>(tag->ti_Data)); break;
         case MUIA_ObjectWindow_LockAttributes: d->lockAttributes = tag->ti_Data ? 1 : 0; break;
         default: break;
         }
@@ -281,7 +281,7 @@ IPTR ObjectWindow::Get(IClass* cl, Object* obj, opGet* msg)
 
 // ---------------------------------------------------------------- the current object
 
-void ObjectWindow::MakeCurrent(Object* obj, ObjectWindowData* d, GL_Object* object)
+void ObjectWindow::MakeCurrent(ObjectWindowData* d, GL_Object* object)
 {
     if (object != d->currentObject) {
         d->currentObject = object;
@@ -292,9 +292,9 @@ void ObjectWindow::MakeCurrent(Object* obj, ObjectWindowData* d, GL_Object* obje
         return;
     DoMethod(d->attributeRegister, MUIM_Group_InitChange);
     if (object->GetParent())
-        ShowAttributes(obj, d, object);
+        ShowAttributes(d, object);
     else
-        ShowProperties(obj, d, object);
+        ShowProperties(d, object);
     DoMethod(d->attributeRegister, MUIM_Group_ExitChange);
     SelectEntry(d, object);
 }
@@ -308,9 +308,8 @@ void ObjectWindow::ShowName(ObjectWindowData* d, GL_Object* object)
     set(d->nameField, MUIA_Disabled, pathMember ? TRUE : FALSE);
 }
 
-void ObjectWindow::ShowAttributes(Object* obj, ObjectWindowData* d, GL_Object* object)
+void ObjectWindow::ShowAttributes(ObjectWindowData* d, GL_Object* object)
 {
-    (void)obj;
     DoMethod(d->propertiesContainer, MUIM_Group_InitChange);
     TakeOutProperties(d);
     DoMethod(d->propertiesContainer, MUIM_Group_ExitChange);
@@ -335,9 +334,8 @@ void ObjectWindow::ShowAttributes(Object* obj, ObjectWindowData* d, GL_Object* o
     set(d->deleteButton, MUIA_Disabled, FALSE);
 }
 
-void ObjectWindow::ShowProperties(Object* obj, ObjectWindowData* d, GL_Object* project)
+void ObjectWindow::ShowProperties(ObjectWindowData* d, GL_Object* project)
 {
-    (void)obj;
     DoMethod(d->propertiesContainer, MUIM_Group_InitChange);
     TakeOutProperties(d);
     d->propertiesGroup = project->GetPropertiesGroup();

@@ -101,10 +101,10 @@ private:
     static IPTR Get(IClass* cl, Object* obj, opGet* msg);
     static void Connect(Object* obj, ObjectWindowData* d);
 
-    static void MakeCurrent(Object* obj, ObjectWindowData* d, GL_Object* object);
+    static void MakeCurrent(ObjectWindowData* d, GL_Object* object);
     static void ShowName(ObjectWindowData* d, GL_Object* object);
-    static void ShowAttributes(Object* obj, ObjectWindowData* d, GL_Object* object);
-    static void ShowProperties(Object* obj, ObjectWindowData* d, GL_Object* project);
+    static void ShowAttributes(ObjectWindowData* d, GL_Object* object);
+    static void ShowProperties(ObjectWindowData* d, GL_Object* project);
     static void TakeOutProperties(ObjectWindowData* d);
     static void SelectEntry(ObjectWindowData* d, GL_Object* object);
     static void ForgetShownObject(Object* obj, ObjectWindowData* d);
