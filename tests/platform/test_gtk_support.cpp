@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace gtktest {
@@ -157,6 +159,16 @@ void GtkTest::SetUp()
     std::filesystem::remove_all(settings_);
     setenv("PENUMBRIX_ENVARC_DIR", (settings_ + "/envarc").c_str(), 1);
     setenv("PENUMBRIX_ENV_DIR", (settings_ + "/env").c_str(), 1);
+    // ctest runs test programs side by side on one display: windows of two
+    // tests would take the focus and the pointer from each other.
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    for (char& c : display) {
+        if (c == '/' || c == ':')
+            c = '_';
+    }
+    lockFile_ = open(("/tmp/penumbrix-gtk-tests" + display + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lockFile_ >= 0)
+        flock(lockFile_, LOCK_EX);
     mui::SetBackend(mui::gtk::MakeGtkBackend());
 }
 
@@ -171,6 +183,11 @@ void GtkTest::TearDown()
     unsetenv("PENUMBRIX_ENV_DIR");
     if (!settings_.empty())
         std::filesystem::remove_all(settings_);
+    if (lockFile_ >= 0) {
+        flock(lockFile_, LOCK_UN);
+        close(lockFile_);
+        lockFile_ = -1;
+    }
 }
 
 Object* GtkTest::OpenWindowWith(Object* root, ULONG windowID, Object* menustrip)

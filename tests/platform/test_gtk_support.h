@@ -67,6 +67,7 @@ protected:
 
     Object* app_ = nullptr;
     std::string settings_;
+    int lockFile_ = -1;
 };
 
 } // namespace gtktest

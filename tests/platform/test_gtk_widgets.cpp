@@ -18,13 +18,10 @@ struct Counter {
     Object* sink = MUI_NewObject(MUIC_Notify, TAG_DONE);
     Counter(Object* source, ULONG attr)
     {
-        DoMethod(source, MUIM_Notify, attr, MUIV_EveryTime, sink, 3, MUIM_Set, MUIA_UserData, MUIV_TriggerValue);
-        DoMethod(source, MUIM_Notify, attr, MUIV_EveryTime, sink, 3, MUIM_Set, MUIA_ObjectID, 0);
-        DoMethod(source, MUIM_Notify, attr, MUIV_EveryTime, MUIV_Notify_Self, 1, MUIM_CallHook);
-        hookCount = 0;
-        DoMethod(source, MUIM_Notify, attr, MUIV_EveryTime, sink, 2, MUIM_CallHook, &hook);
         hook.h_Entry = [](Hook* h, APTR, APTR) -> IPTR { ++*static_cast<int*>(h->h_Data); return 0; };
         hook.h_Data = &hookCount;
+        DoMethod(source, MUIM_Notify, attr, MUIV_EveryTime, sink, 3, MUIM_Set, MUIA_UserData, MUIV_TriggerValue);
+        DoMethod(source, MUIM_Notify, attr, MUIV_EveryTime, sink, 2, MUIM_CallHook, &hook);
     }
     ~Counter() { MUI_DisposeObject(sink); }
     IPTR Last() const { return XGET(sink, MUIA_UserData); }
