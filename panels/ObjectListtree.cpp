@@ -1,5 +1,6 @@
 #include "panels/ObjectListtree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -15,6 +16,7 @@ constexpr IPTR kTailNode = static_cast<IPTR>(MUIV_Listtree_Insert_PrevNode_Tail)
 constexpr LONG kBottomScrollZone = 10;
 constexpr LONG kTopScrollZone = 20;
 constexpr LONG kScrollStep = 10;
+constexpr WORD kMinWidth = 200;
 // Deeper than any drawing; ends a walk up a parent chain that loops.
 constexpr int kMaxDepth = 100000;
 
@@ -108,6 +110,7 @@ IPTR ObjectListtree::Dispatcher(IClass* cl, Object* obj, Msg msg)
     case MUIM_DragQuery: return DragQuery(obj, reinterpret_cast<MUIP_DragQuery*>(msg));
     case MUIM_DragReport: return DragReport(obj, reinterpret_cast<MUIP_DragReport*>(msg));
     case MUIM_DragDrop: return DragDrop(obj, reinterpret_cast<MUIP_DragDrop*>(msg));
+    case MUIM_AskMinMax: return AskMinMax(cl, obj, reinterpret_cast<MUIP_AskMinMax*>(msg));
     default: return DoSuperMethodA(cl, obj, msg);
     }
 }
@@ -138,6 +141,18 @@ IPTR ObjectListtree::Dispose(IClass* cl, Object* obj, Msg msg)
     SetAttrs(obj, MUIA_Listtree_DestructHook, nullptr, MUIA_Listtree_DisplayHook, nullptr, TAG_DONE);
     DataOf(cl, obj)->~ObjectListtreeData();
     return DoSuperMethodA(cl, obj, msg);
+}
+
+// Wide enough for the longest type name beside a short name, so that the
+// window (as narrow as its content allows) keeps both columns readable.
+IPTR ObjectListtree::AskMinMax(IClass* cl, Object* obj, MUIP_AskMinMax* msg)
+{
+    DoSuperMethodA(cl, obj, reinterpret_cast<Msg>(msg));
+    MUI_MinMax* mm = msg->MinMaxInfo;
+    mm->MinWidth = std::max<WORD>(mm->MinWidth, kMinWidth);
+    mm->DefWidth = std::max(mm->DefWidth, mm->MinWidth);
+    mm->MaxWidth = std::max(mm->MaxWidth, mm->DefWidth);
+    return 0;
 }
 
 IPTR ObjectListtree::Set(IClass* cl, Object* obj, opSet* msg)

@@ -74,6 +74,7 @@ private:
     static IPTR Dispatcher(IClass* cl, Object* obj, Msg msg);
     static IPTR New(IClass* cl, Object* obj, opSet* msg);
     static IPTR Dispose(IClass* cl, Object* obj, Msg msg);
+    static IPTR AskMinMax(IClass* cl, Object* obj, MUIP_AskMinMax* msg);
     static IPTR Set(IClass* cl, Object* obj, opSet* msg);
     static IPTR Get(IClass* cl, Object* obj, opGet* msg);
     static IPTR Insert(IClass* cl, Object* obj, Msg msg);
