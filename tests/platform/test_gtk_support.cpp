@@ -316,6 +316,11 @@ void GtkTest::Key(GtkWidget* widget, guint keyval, GdkModifierType modifiers)
 
 void GtkTest::RealClick(GtkWidget* widget, int x, int y, guint button)
 {
+    // The X server sends the click to whatever lies on top there: our window.
+    GtkWindow* top = GTK_WINDOW(gtk_widget_get_toplevel(widget));
+    gtk_window_present(top);
+    RunUntil([&] { return gtk_window_is_active(top) && !g_main_context_pending(nullptr); }, 2000);
+    gdk_display_sync(gdk_display_get_default());
     int ox = 0, oy = 0;
     gdk_window_get_origin(gtk_widget_get_window(widget), &ox, &oy);
     if (!gtk_widget_get_has_window(widget)) {
