@@ -85,7 +85,9 @@ Object* MakeTopRow(Parts& p)
 {
     p.zoomField = MakeZoomField(p);
     p.positionGroup = NewOf("PositionGroup");
-    return MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, -1),
+    // The rows above and below keep their height; the canvas takes the rest.
+    return MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_VertWeight, 0, MUIA_Group_Child,
+                         MUI_MakeObject(MUIO_HSpace, -1),
                          MUIA_Group_Child, p.zoomField, MUIA_Group_Child,
                          MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "%", MUIA_Text_SetMax, TRUE, TAG_DONE),
                          MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0), MUIA_Group_Child,
@@ -97,8 +99,8 @@ Object* MakeBottomRow(Parts& p)
 {
     IClass* magnet = FindClass("MagnetDisplay");
     p.magnetDisplay = magnet ? NewObject(magnet, nullptr, MUIA_Weight, 40, TAG_DONE) : nullptr;
-    return MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, p.magnetDisplay, MUIA_Group_Child,
-                         MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
+    return MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_VertWeight, 0, MUIA_Group_Child, p.magnetDisplay,
+                         MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
 }
 
 Object* MakeCanvas(TagItem* callerTags)

@@ -22,7 +22,9 @@ Object* MakeField()
 
 Object* MakeUnit()
 {
-    return MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "mm", MUIA_Text_SetMax, TRUE, TAG_DONE);
+    // Kept at its own width by weight, not by a maximum: the width the
+    // screen's font needs may be more than the measured one.
+    return MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "mm", MUIA_HorizWeight, 0, TAG_DONE);
 }
 
 IPTR New(IClass* cl, Object* obj, opSet* msg)

@@ -14,6 +14,7 @@
 #include "platform/Mui.h"
 #include "platform/WindowOverlays.h"
 #include "tools/EditorHook.h"
+#include "tools/StandardTools.h"
 
 #include <clocale>
 #include <cstdio>
@@ -153,6 +154,7 @@ void ConnectServices()
     SetOverlayHooks(&DrawHandleCross, &DrawGuideLine);
     RegisterCatalogTextLookup();
     RegisterEditorHook();
+    RegisterStandardTools();
     mui::gtk::RegisterGtkBackend();
 }
 
