@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,7 @@ protected:
         }
         if (!getenv("DISPLAY") || !mui::gtk::GtkAvailable())
             GTEST_SKIP() << "no display for GTK";
+        TakeTurnOnDisplay();
         mui::SetBackend(mui::gtk::MakeGtkBackend());
         ASSERT_NE(mui::gtk::GtkBackend::Current(), nullptr);
         RegisterCatalogTextLookup();
@@ -144,10 +146,28 @@ protected:
             Drain();
         }
         DeleteClasses();
+        if (lockFile >= 0) {
+            flock(lockFile, LOCK_UN);
+            close(lockFile);
+        }
         for (GL_Object* o : objects) {
             o->GL_Object::DeleteFiller();
             delete o;
         }
+    }
+
+    // On a display shared with other GUI tests, the tests of the GUI layer
+    // take turns by a lock named after the display; so does this one.
+    void TakeTurnOnDisplay()
+    {
+        std::string display = getenv("DISPLAY");
+        for (char& c : display) {
+            if (c == '/' || c == ':')
+                c = '_';
+        }
+        lockFile = open(("/tmp/penumbrix-gtk-tests" + display + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lockFile >= 0)
+            flock(lockFile, LOCK_EX);
     }
 
     // Where a row of the GTK view is on the screen, for the pointer.
@@ -174,6 +194,7 @@ protected:
         Drain();
     }
 
+    int lockFile = -1;
     Object* app = nullptr;
     Object* display = nullptr;
     std::vector<GL_Object*> objects;
