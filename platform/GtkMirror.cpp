@@ -20,6 +20,8 @@ GtkMirror::~GtkMirror()
 {
     if (!widget_)
         return;
+    // GTK may hold the widget a little longer (inside an event): it forgets us.
+    g_object_set_data(G_OBJECT(widget_), "penumbrix-mirror", nullptr);
     if (GtkWidget* parent = gtk_widget_get_parent(widget_))
         gtk_container_remove(GTK_CONTAINER(parent), widget_);
     g_object_unref(widget_);
