@@ -6,6 +6,7 @@
 #include "platform/MuiInternal.h"
 
 #include <cmath>
+#include <cstdio>
 
 using namespace gtktest;
 
@@ -146,6 +147,52 @@ TEST_F(GtkListTest, PopupListChoosesTheEntryClicked)
     EXPECT_TRUE(RunUntil([&] { return !XGET(pop, MUIA_Popasl_Active); })) << "the pop-up closes";
     EXPECT_STREQ(reinterpret_cast<const char*>(XGET(string, MUIA_String_Contents)), " 25");
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(WidgetOf(string))), " 25");
+}
+
+// Rows of a dash list: each shows a picture made from a bitmap object.
+struct ImageRows {
+    static IPTR Display(Hook* hook, APTR array, APTR entry)
+    {
+        auto* texts = static_cast<STRPTR*>(array);
+        if (!entry)
+            return 0;
+        static char text[64];
+        std::snprintf(text, sizeof text, "\33O[%08lx] %s", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hook->h_Data)),
+                      static_cast<const char*>(entry));
+        texts[0] = text;
+        return 0;
+    }
+};
+
+TEST_F(GtkListTest, ListRowsShowTheirImages)
+{
+    BitMap* bitmap = AllocBitMap(20, 6, 32, BMF_CLEAR, nullptr);
+    Object* picture = MUI_NewObject(MUIC_Bitmap, MUIA_Bitmap_Bitmap, bitmap, MUIA_Bitmap_Width, 20, MUIA_Bitmap_Height, 6, TAG_DONE);
+    Hook display{};
+    display.h_Entry = ImageRows::Display;
+    Object* list = MUI_NewObject(MUIC_List, MUIA_List_DisplayHook, &display, TAG_DONE);
+    Object* group = MUI_NewObject(MUIC_Group, MUIA_Group_Child, list, MUIA_Group_Child, picture, TAG_DONE);
+    Object* window = OpenWindowWith(group);
+    ASSERT_TRUE(Mapped(window));
+    display.h_Data = reinterpret_cast<APTR>(DoMethod(list, MUIM_List_CreateImage, picture, 0));
+    ASSERT_NE(display.h_Data, nullptr);
+    DoMethod(list, MUIM_List_InsertSingle, "solid", MUIV_List_Insert_Bottom);
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(WidgetOf(list)))));
+    GtkTreeIter row;
+    ASSERT_TRUE(gtk_tree_model_get_iter_first(model, &row));
+    GdkPixbuf* shown = nullptr;
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &row, 0, &shown, 1, &text, -1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(shown), 20);
+    EXPECT_EQ(gdk_pixbuf_get_height(shown), 6);
+    EXPECT_STREQ(text, " solid");
+    g_object_unref(shown);
+    g_free(text);
+    DoMethod(list, MUIM_List_DeleteImage, display.h_Data);
+    MUI_DisposeObject(app_);
+    app_ = nullptr;
+    FreeBitMap(bitmap);
 }
 
 } // namespace
