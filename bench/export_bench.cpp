@@ -8,10 +8,12 @@
 // writes OUT.png with the program's PNG writer. It prints one line of
 // key=value pairs, times in milliseconds:
 //
-//   read_ms=.. render_ms=.. write_ms=.. total_ms=.. width=.. height=.. objects=..
+//   read_ms=.. render_ms=.. write_ms=.. total_ms=.. width=.. height=.. objects=.. expat_ms=..
 //
 // render_ms includes making the buffer (which clears it to white), since the
-// export pays for that too.
+// export pays for that too. expat_ms, measured after the export, is what
+// reading the same file and parsing it with expat alone (empty callbacks)
+// takes: the limit of read_ms.
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -21,6 +23,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <expat.h>
 
 #include "files/PngWriter.h"
 #include "files/SVGReader.h"
@@ -95,6 +99,34 @@ long CountObjects(GL_Project* project)
     return count;
 }
 
+void OnStart(void*, const XML_Char*, const XML_Char**) {}
+void OnEnd(void*, const XML_Char*) {}
+void OnText(void*, const XML_Char*, int) {}
+
+// The file read whole and parsed with callbacks that do nothing, as the
+// reader reads it; a negative time when it cannot be read.
+double ExpatAloneMilliseconds(const char* path)
+{
+    const Clock::time_point start = Clock::now();
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return -1.0;
+    std::string text;
+    char chunk[1 << 16];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    std::fclose(file);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser)
+        return -1.0;
+    XML_SetElementHandler(parser, OnStart, OnEnd);
+    XML_SetCharacterDataHandler(parser, OnText);
+    const bool parsed = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return parsed ? Milliseconds(start, Clock::now()) : -1.0;
+}
+
 int Usage(const char* program)
 {
     std::fprintf(stderr, "usage: %s IN.svg OUT.png SCALE   (SCALE in pixels per millimetre)\n", program);
@@ -152,8 +184,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s: %s\n", program, argv[2], reason.c_str());
         return 1;
     }
-    std::printf("read_ms=%.3f render_ms=%.3f write_ms=%.3f total_ms=%.3f width=%.0f height=%.0f objects=%ld\n",
+    std::printf("read_ms=%.3f render_ms=%.3f write_ms=%.3f total_ms=%.3f width=%.0f height=%.0f objects=%ld "
+                "expat_ms=%.3f\n",
                 Milliseconds(start, read), Milliseconds(read, rendered), Milliseconds(rendered, end),
-                Milliseconds(start, end), width, height, objects);
+                Milliseconds(start, end), width, height, objects, ExpatAloneMilliseconds(argv[1]));
     return 0;
 }
