@@ -5,6 +5,7 @@
 #include "tools/ArcTool.h"
 #include "tools/BezierTool.h"
 #include "tools/CircleTool.h"
+#include "tools/EditTool.h"
 #include "tools/LineTool.h"
 #include "tools/PolygonTool.h"
 #include "tools/RectangleTool.h"
@@ -25,4 +26,5 @@ void RegisterStandardTools()
     RegisterToolFactory(TOOLINDEX_ARC, &Make<ArcTool>);
     RegisterToolFactory(TOOLINDEX_LINE, &Make<LineTool>);
     RegisterToolFactory(TOOLINDEX_POLYGON, &Make<PolygonTool>);
+    RegisterToolFactory(TOOLINDEX_EDIT, &Make<EditTool>);
 }
