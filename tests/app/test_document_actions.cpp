@@ -16,6 +16,7 @@
 #include "model/GL_Rectangle.h"
 #include "platform/Asl.h"
 #include "platform/Dos.h"
+#include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,16 @@ GL_Rectangle* AddRectangle(GL_Project* project, const char* name, double x1, dou
     return rect;
 }
 
+std::vector<Object*> MembersOf(Object* family)
+{
+    std::vector<Object*> members;
+    auto* list = reinterpret_cast<MUI_ChildList*>(XGET(family, MUIA_Family_List));
+    Object* cstate = list ? list->lh_Head : nullptr;
+    while (Object* member = NextObject(&cstate))
+        members.push_back(member);
+    return members;
+}
+
 // What a drawing holds, object by object, as text: enough to tell two
 // drawings apart by their shapes, places and names.
 std::string Describe(GL_Project* project)
@@ -74,7 +85,7 @@ std::string Describe(GL_Project* project)
 }
 
 class DocumentActionsTest : public apptest::GuiTest {
-protected:
+public:
     void SetUp() override
     {
         apptest::GuiTest::SetUp();
@@ -467,7 +478,9 @@ struct BreakWitness : public BaseTool {
     static inline GL_Project* projectAtBreak = nullptr;
     static inline bool objectInDrawingAtBreak = false;
     static inline int breaks = 0;
+    static inline int choicesBeforeBreak = 0;
 
+    void MenuChoice(Object* item) override { choicesBeforeBreak += breaks == 0 && item ? 1 : 0; }
     ToolResult Break(Object* canvas) override
     {
         ++breaks;
@@ -481,19 +494,29 @@ struct BreakWitness : public BaseTool {
     static BaseTool* Make() { return new BreakWitness; }
 };
 
+// A drawing window whose canvas has the witness as its current tool.
+Object* AddWitnessWindow(DocumentActionsTest* test, Object*& window)
+{
+    const ToolFactory previous = FindToolFactory(TOOLINDEX_ALIGN);
+    RegisterToolFactory(TOOLINDEX_ALIGN, &BreakWitness::Make);
+    window = test->AddDrawingWindow();
+    RegisterToolFactory(TOOLINDEX_ALIGN, previous);
+    if (!window)
+        return nullptr;
+    Object* canvas = reinterpret_cast<Object*>(XGET(window, MUIA_DisplayWindow_Display));
+    DoMethod(canvas, MUIM_Display_SetTool, TOOLINDEX_ALIGN);
+    return canvas;
+}
+
 TEST_F(DocumentActionsTest, TheToolIsBrokenOffWhileTheOldDrawingIsStillInPlace)
 {
     const std::string path = PathOf("other.svg");
     AddRectangle(Drawing(), "in the file", 10, 10, 20, 20);
     SaveTo(path);
 
-    const ToolFactory previous = FindToolFactory(TOOLINDEX_ALIGN);
-    ASSERT_TRUE(RegisterToolFactory(TOOLINDEX_ALIGN, &BreakWitness::Make));
-    Object* w = AddDrawingWindow();
-    RegisterToolFactory(TOOLINDEX_ALIGN, previous);
-    ASSERT_NE(w, nullptr);
-    Object* c = CanvasOf(w);
-    DoMethod(c, MUIM_Display_SetTool, TOOLINDEX_ALIGN);
+    Object* w = nullptr;
+    Object* c = AddWitnessWindow(this, w);
+    ASSERT_NE(c, nullptr);
     GL_Project* old = Display::Of(c)->GetProject();
     BreakWitness::building = AddRectangle(old, "half drawn", 30, 30, 40, 40);
     BreakWitness::breaks = 0;
@@ -514,6 +537,33 @@ TEST_F(DocumentActionsTest, TheToolIsBrokenOffWhileTheOldDrawingIsStillInPlace)
     EXPECT_EQ(BreakWitness::breaks, 0);
     EXPECT_TRUE(loaded->IsInDrawing(BreakWitness::building));
     BreakWitness::building = nullptr;
+}
+
+TEST_F(DocumentActionsTest, TheContextMenuOffersBreakWhichReachesTheToolAndDiscardsItsObject)
+{
+    Object* w = nullptr;
+    Object* c = AddWitnessWindow(this, w);
+    ASSERT_NE(c, nullptr);
+    GL_Project* drawing = Display::Of(c)->GetProject();
+    BreakWitness::building = AddRectangle(drawing, "half drawn", 30, 30, 40, 40);
+    GL_Object* building = BreakWitness::building;
+    BreakWitness::breaks = 0;
+    BreakWitness::choicesBeforeBreak = 0;
+
+    Object* strip = mui::OpenContextMenu(w, _mleft(c) + 20, _mtop(c) + 20);
+    ASSERT_NE(strip, nullptr);
+    std::vector<Object*> menus = MembersOf(strip);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(XGET(menus[0], MUIA_Menu_Title)), "Tool");
+    std::vector<Object*> items = MembersOf(menus[0]);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(XGET(items[0], MUIA_Menuitem_Title)), "Break");
+    EXPECT_EQ(XGET(items[0], MUIA_UserData), IPTR(0x10000001));
+
+    mui::ContextMenuClosed(w, items[0]);
+    EXPECT_EQ(BreakWitness::choicesBeforeBreak, 1);
+    EXPECT_EQ(BreakWitness::breaks, 1);
+    EXPECT_FALSE(drawing->IsInDrawing(building));
 }
 
 TEST_F(DocumentActionsTest, ALoadedPageSizeReachesTheScrollers)
