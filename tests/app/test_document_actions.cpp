@@ -585,6 +585,36 @@ TEST_F(DocumentActionsTest, ALoadedPageSizeReachesTheScrollers)
     EXPECT_EQ(XGET(parts->vertScroller, MUIA_Prop_Entries), 1188u);
 }
 
+TEST_F(DocumentActionsTest, OpenInNewWindowLoadsTheChosenFileIntoANewDrawingWindow)
+{
+    const std::string path = PathOf("shared.svg");
+    AddRectangle(Drawing(), "shared", 10, 20, 30, 40);
+    SaveTo(path);
+    const std::string content = Describe(Drawing());
+
+    Screen screen{0, 0, 800, 600};
+    defaultScreen = &screen;
+    chosenFiles = {path};
+    DoMethod(app, MUIM_Application_MenuCommand, MENUCMD_OPEN_NEW_WINDOW);
+    defaultScreen = nullptr;
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].initialFile, "Unnamed.svg");
+
+    Object* opened = nullptr;
+    auto* list = reinterpret_cast<MUI_ChildList*>(XGET(app, MUIA_Application_WindowList));
+    Object* cstate = list ? list->lh_Head : nullptr;
+    while (Object* w = NextObject(&cstate)) {
+        const char* title = reinterpret_cast<const char*>(XGET(w, MUIA_Window_Title));
+        if (w != window && title && std::string(title) == "shared.svg")
+            opened = w;
+    }
+    ASSERT_NE(opened, nullptr);
+    GL_Project* loaded = Display::Of(CanvasOf(opened))->GetProject();
+    EXPECT_EQ(Describe(loaded), content);
+    EXPECT_EQ(loaded->IsModified(), 0);
+    EXPECT_EQ(DocumentActions::FileOf(loaded), path);
+}
+
 TEST_F(DocumentActionsTest, ExportPngOpensAnExportWindowForTheDrawing)
 {
     auto windows = [this] {
