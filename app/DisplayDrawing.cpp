@@ -271,6 +271,11 @@ void Display::PrepareDraw()
         return;
     const PixelBox page = PageBox();
     PixelBox box = damageBox.United(indicatorBox);
+    // A framed object that moved (the edit tool drags it) leaves its old
+    // frame behind unless that is painted over too.
+    const PixelBox frameNow = FramePaintBox(framedObject);
+    if (!(frameNow == frameBox))
+        box = box.United(frameBox).United(frameNow);
     box.x2 = std::min(box.x2, page.x2);
     box.y2 = std::min(box.y2, page.y2);
     box.x1 = std::max(box.x1, 0);
@@ -299,6 +304,7 @@ void Display::Draw(ULONG flags)
                        left + damageBox.x2, top + damageBox.y2);
     indicatorBox = PixelBox::Empty();
     DrawFrames();
+    frameBox = FramePaintBox(framedObject);
     DrawIndicator();
 }
 

@@ -1,9 +1,12 @@
 #include "app/RenderCompose.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "app/PrivateIds.h"
+#include "render/CompositeRow.h"
 #include "model/GL_Project.h"
 #include "render/RenderBuffer.h"
 
@@ -18,6 +21,8 @@ struct PreparedFor {
     double scale = 0.0;
     double offsetX = 0.0;
     double offsetY = 0.0;
+    // A drag has laid the whole canvas buffer together since the prepare.
+    bool composed = false;
 };
 
 PreparedFor prepared;
@@ -29,7 +34,7 @@ void ForgetPrepare()
 
 void RecordPrepare(const ApplicationData& app, Object* canvas, const RenderBuffer* view)
 {
-    prepared = PreparedFor{app.belowBuffer, canvas, view->GetScale(), view->GetOffsetX(), view->GetOffsetY()};
+    prepared = PreparedFor{app.belowBuffer, canvas, view->GetScale(), view->GetOffsetX(), view->GetOffsetY(), false};
 }
 
 RenderBuffer* CanvasBuffer(Object* canvas)
@@ -97,17 +102,71 @@ const RenderBuffer& NothingToCopy()
     return *empty;
 }
 
-void Drag(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* object)
+DirtyRect United(const DirtyRect& a, const DirtyRect& b)
 {
-    const bool stale = !IsPreparedFor(app, canvas);
-    if (stale)
-        Prepare(app, canvas, b, project, object);
-    if (object) {
-        b->AddDirtyRect(app.objectBuffer->GetDirtyRect());
-        app.objectBuffer->CopyView(b);
-        app.objectBuffer->Clear(0x00000000);
-        object->Render(app.objectBuffer);
+    return DirtyRect{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer* b)
+{
+    return DirtyRect{std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, b->GetWidth()),
+                     std::min(r.y2, b->GetHeight())};
+}
+
+// Antialiased edges may reach a pixel beyond an object's dirty rectangle.
+constexpr int32_t kEdgeMargin = 2;
+
+DirtyRect Grown(const DirtyRect& r, int32_t by)
+{
+    return DirtyRect{r.x1 - by, r.y1 - by, r.x2 + by, r.y2 + by};
+}
+
+// The part of r that every one of the buffers has.
+DirtyRect Common(const DirtyRect& r, std::initializer_list<const RenderBuffer*> buffers)
+{
+    DirtyRect c = r;
+    for (const RenderBuffer* b : buffers)
+        c = ClippedTo(c, b);
+    return c;
+}
+
+bool IsEmpty(const DirtyRect& r)
+{
+    return r.x1 >= r.x2 || r.y1 >= r.y2;
+}
+
+uint8_t* PixelAt(RenderBuffer* b, int32_t x, int32_t y)
+{
+    return b->GetPixels() + size_t(y) * size_t(b->GetStride()) + 4 * size_t(x);
+}
+
+// The object drawn anew into the object buffer; answers its old and new
+// place together.
+DirtyRect RenderObjectAgain(ApplicationData& app, RenderBuffer* b, GL_Object* object, bool wholeClear)
+{
+    RenderBuffer* ob = app.objectBuffer;
+    const DirtyRect oldPlace = ob->GetDirtyRect();
+    if (wholeClear) {
+        ob->Clear(0x00000000);
+    } else {
+        // Only the old place holds pixels; the rest is transparent already.
+        const DirtyRect clear = Common(Grown(oldPlace, kEdgeMargin), {ob});
+        for (int32_t y = clear.y1; y < clear.y2 && !IsEmpty(clear); ++y)
+            std::memset(PixelAt(ob, clear.x1, y), 0, 4 * size_t(clear.x2 - clear.x1));
+        ob->CopyFrom(&NothingToCopy(), 1);
     }
+    ob->CopyView(b);
+    object->Render(ob);
+    return United(oldPlace, ob->GetDirtyRect());
+}
+
+// The first drag after a prepare lays the whole canvas buffer together: the
+// drawing below, the object, the drawing above.
+DirtyRect ComposeWhole(ApplicationData& app, RenderBuffer* b, GL_Object* object)
+{
+    DirtyRect places{32000, 32000, -1, -1};
+    if (object)
+        places = RenderObjectAgain(app, b, object, true);
     // The below buffer is copied even when nothing was drawn into it, or the
     // object's last picture would stay behind.
     app.belowBuffer->AddDirtyRect(DirtyRect{0, 0, app.belowBuffer->GetWidth(), app.belowBuffer->GetHeight()});
@@ -116,6 +175,38 @@ void Drag(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* pro
         b->Composite(app.objectBuffer);
     b->Composite(app.aboveBuffer);
     const DirtyRect changed = b->CopyFrom(&NothingToCopy(), 1);
+    return object ? ClippedTo(Grown(places, kEdgeMargin), b) : changed;
+}
+
+// Later drags: outside the object's old and new place the canvas buffer
+// holds that composition already (the drawing below and above the object
+// does not change while it is dragged), so only that place is laid together
+// again, with the same bytes: a move costs the object, not the drawing.
+DirtyRect ComposePlaces(ApplicationData& app, RenderBuffer* b, GL_Object* object)
+{
+    const DirtyRect places = RenderObjectAgain(app, b, object, false);
+    const DirtyRect r = Common(Grown(places, kEdgeMargin), {b, app.belowBuffer, app.aboveBuffer, app.objectBuffer});
+    if (!IsEmpty(r)) {
+        const size_t pixels = size_t(r.x2 - r.x1);
+        for (int32_t y = r.y1; y < r.y2; ++y) {
+            uint8_t* row = PixelAt(b, r.x1, y);
+            std::memcpy(row, PixelAt(app.belowBuffer, r.x1, y), 4 * pixels);
+            CompositeRowPremultiplied(row, PixelAt(app.objectBuffer, r.x1, y), pixels);
+            CompositeRowPremultiplied(row, PixelAt(app.aboveBuffer, r.x1, y), pixels);
+        }
+    }
+    b->CopyFrom(&NothingToCopy(), 1);
+    return r;
+}
+
+void Drag(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* object)
+{
+    const bool stale = !IsPreparedFor(app, canvas);
+    if (stale)
+        Prepare(app, canvas, b, project, object);
+    const bool whole = !object || !prepared.composed;
+    const DirtyRect changed = whole ? ComposeWhole(app, b, object) : ComposePlaces(app, b, object);
+    prepared.composed = true;
     // After a fresh prepare nobody knows what the window showed before.
     AskRedraw(canvas, stale ? PageRect(b, project) : changed, false);
 }

@@ -4,6 +4,7 @@
 
 #include "app/DisplayDrawing.h"
 #include "app/PrivateIds.h"
+#include "model/GL_Filler.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
 #include "model/GL_SelList.h"
@@ -262,4 +263,65 @@ TEST_F(CanvasTest, NoIndicatorWithinThreePixelsOfTheLeftEdge)
     ASSERT_NE(D()->GetSnapCandidate(), nullptr);
     EXPECT_NE(D()->GetSnapCandidate()->kind, 0);
     EXPECT_EQ(PixelAt(2, 199), before);
+}
+
+namespace {
+
+GL_Rectangle* FilledRectangle(double x1, double y1, double x2, double y2, uint32_t colour)
+{
+    GL_Rectangle* rectangle = NewRectangle(x1, y1, x2, y2);
+    rectangle->SetFiller((new GL_Filler)->SetColor(colour));
+    LineStyle style = rectangle->GetStyle();
+    style.color = colour;
+    rectangle->SetStyle(style);
+    return rectangle;
+}
+
+void MoveBy(GL_Rectangle* rectangle, double dx, double dy)
+{
+    const Point p1 = rectangle->GetP1();
+    const Point p2 = rectangle->GetP2();
+    rectangle->SetCorner1(p1.x + dx, p1.y + dy);
+    rectangle->SetCorner2(p2.x + dx, p2.y + dy);
+}
+
+// The red channel high and the others low, whatever the rounding of fills.
+bool Reddish(ULONG c)
+{
+    return (c >> 16) >= 0xf0 && ((c >> 8) & 0xff) < 0x10 && (c & 0xff) < 0x10;
+}
+
+bool Bluish(ULONG c)
+{
+    return (c >> 16) < 0x10 && ((c >> 8) & 0xff) < 0x10 && (c & 0xff) >= 0xf0;
+}
+
+} // namespace
+
+TEST_F(CanvasTest, DraggingAnObjectLeavesNoTrailAndKeepsTheDrawingAboveItOnTop)
+{
+    UseRecordingTool();
+    GL_Rectangle* dragged = FilledRectangle(21, 21, 29, 29, 0xffff0000);
+    GL_Rectangle* above = FilledRectangle(50, 21, 70, 39, 0xff0000ff);
+    D()->GetProject()->Add(dragged);
+    D()->GetProject()->Add(above);
+    DoMethod(canvas, MUIM_Display_Refresh);
+    set(canvas, MUIA_Display_FramedObject, dragged);
+    script.onInput = ToolResult::With(TOOLRES_REDRAW_OBJECT, dragged);
+    ClickAt(25, 25);
+    script.onInput = ToolResult::With(TOOLRES_CHANGED, dragged);
+    for (int step = 0; step < 5; ++step) {
+        MoveBy(dragged, 5, 2);
+        MoveTo(25 + 5 * step, 25);
+    }
+    // Now at 46 ... 54 x 31 ... 39 mm, partly under the blue one.
+    EXPECT_TRUE(Reddish(PixelAt(4 * 48 + 2, 4 * 35 + 2))) << std::hex << PixelAt(194, 142);
+    EXPECT_TRUE(Bluish(PixelAt(4 * 52 + 2, 4 * 35 + 2))) << std::hex << PixelAt(210, 142);
+    // Where it started and where it passed: the page again, frame and all.
+    for (LONG x : {4 * 25 + 2, 4 * 35 + 2, 4 * 21 - 6})
+        EXPECT_EQ(PixelAt(x, 4 * 25 + 2), WHITE) << x;
+    // The frame went with it.
+    const LONG frameLeft = D()->GetRenderBuffer()->ToPixelX(dragged->GetOuterP1().x);
+    EXPECT_EQ(PixelAt(frameLeft - 4, D()->GetRenderBuffer()->ToPixelY(dragged->GetOuterP1().y) - 4), RED);
+    set(canvas, MUIA_Display_FramedObject, static_cast<GL_Object*>(nullptr));
 }

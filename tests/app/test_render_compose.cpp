@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "app/Application.h"
@@ -175,6 +176,8 @@ TEST_F(RenderComposeTest, ADragShowsTheDrawingAboveTheObjectOverItAndTheDrawingB
     project.Add(over);
     Render(canvas, nullptr, MUIV_Application_Render_All);
     Render(canvas, dragged, MUIV_Application_Render_Prepare);
+    MoveRectangle(dragged, 15, 15, 55, 55);
+    Render(canvas, dragged, MUIV_Application_Render_Drag);
     MoveRectangle(dragged, 20, 20, 60, 60);
     canvas.redraws.clear();
     Render(canvas, dragged, MUIV_Application_Render_Drag);
@@ -185,11 +188,14 @@ TEST_F(RenderComposeTest, ADragShowsTheDrawingAboveTheObjectOverItAndTheDrawingB
     ASSERT_EQ(canvas.redraws.size(), 1u);
     const Redraw& r = canvas.redraws[0];
     EXPECT_EQ(r.full, 0);
-    // The redraw covers the old and the new place.
-    EXPECT_LE(r.x1, 40);
-    EXPECT_LE(r.y1, 40);
+    // The redraw covers the old and the new place, and not the rest of the
+    // drawing above and below, which did not change.
+    EXPECT_LE(r.x1, 60);
+    EXPECT_LE(r.y1, 60);
     EXPECT_GE(r.x2, 240);
     EXPECT_GE(r.y2, 240);
+    EXPECT_LT(r.x2, 260);
+    EXPECT_LT(r.y2, 260);
 }
 
 TEST_F(RenderComposeTest, ADragLeavesNoTrailWhenNothingLiesBelowTheObject)
@@ -274,4 +280,35 @@ TEST_F(RenderComposeTest, WithoutWorkBuffersADragRendersTheWholePage)
     Render(canvas, dragged, MUIV_Application_Render_Drag);
     EXPECT_EQ(canvas.redraws, (std::vector<Redraw>{{0, 0, 840, 1188, 0}}));
     EXPECT_THAT(canvas.Pixel(15, 15), Near(RED));
+}
+
+TEST_F(RenderComposeTest, LaterDragsRecomposeOnlyTheObjectsPlacesWithTheSameBytesAsAWholeComposition)
+{
+    FakeCanvas dragged(400, 300);
+    FakeCanvas reference(400, 300);
+    GL_Rectangle* below = FilledRectangle(5, 5, 60, 60, 0x8000ff00);
+    GL_Rectangle* moving = FilledRectangle(10, 10, 30, 30, 0xc0ff0000);
+    GL_Rectangle* above = FilledRectangle(25, 25, 45, 45, 0x800000ff);
+    for (GL_Rectangle* r : {below, moving, above})
+        project.Add(r);
+    Render(dragged, nullptr, MUIV_Application_Render_All);
+    Render(dragged, moving, MUIV_Application_Render_Prepare);
+    for (int step = 1; step <= 6; ++step) {
+        MoveRectangle(moving, 10 + 3 * step, 10 + 2 * step, 30 + 3 * step, 30 + 2 * step);
+        dragged.redraws.clear();
+        Render(dragged, moving, MUIV_Application_Render_Drag);
+    }
+    // The last move only touched the old and the new place.
+    ASSERT_EQ(dragged.redraws.size(), 1u);
+    EXPECT_LE(dragged.redraws[0].x2 - dragged.redraws[0].x1, 4 * 23 + 8);
+    // A second canvas composes the same drawing once, whole.
+    Render(reference, moving, MUIV_Application_Render_Prepare);
+    Render(reference, moving, MUIV_Application_Render_Drag);
+    const RenderBuffer& a = dragged.buffer;
+    const RenderBuffer& b = reference.buffer;
+    int differing = 0;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        differing += std::memcmp(a.GetPixels() + size_t(y) * a.GetStride(), b.GetPixels() + size_t(y) * b.GetStride(),
+                                 4 * size_t(a.GetWidth())) != 0;
+    EXPECT_EQ(differing, 0);
 }
