@@ -59,6 +59,7 @@ protected:
     {
         EnsureToolClasses();
         RegisterEditorHook();
+        firstLayer = project.GetActiveLayer();
         static MUI_CustomClass* mcc =
             MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr, sizeof(EditCanvasData), EditCanvasDispatcher);
         canvas = NewObject(mcc->mcc_Class, nullptr, TAG_DONE);
@@ -96,8 +97,10 @@ protected:
         for (GL_Object* o : {static_cast<GL_Object*>(rectangle), static_cast<GL_Object*>(circle),
                              static_cast<GL_Object*>(polygon)})
             o->DeleteFiller();
+        // The project links its layers but deletes none of them.
         project.RemoveAll();
         delete project.GetActiveLayer();
+        delete firstLayer;
         delete rectangle;
         delete circle;
         delete polygon;
@@ -114,6 +117,7 @@ protected:
     GL_Object* Framed() const { return framed.empty() ? nullptr : framed.back(); }
 
     GL_Project project{"edit.svg", 210.0, 297.0};
+    GL_Object* firstLayer = nullptr;
     GL_Rectangle* rectangle = new GL_Rectangle;
     GL_Circle* circle = new GL_Circle;
     GL_Polygon* polygon = new GL_Polygon;
