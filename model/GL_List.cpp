@@ -42,15 +42,33 @@ void GL_List::Save(BaseSaver* saver)
     }
 }
 
+const std::vector<GL_Object*>& GL_List::ChildArray()
+{
+    if (!childArrayValid) {
+        childArray.assign(children.begin(), children.end());
+        childArrayValid = true;
+    }
+    return childArray;
+}
+
 void GL_List::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
 {
-    for (GL_Object* child : children)
-        child->Catch(event, engine, current);
+    // How far ahead an object is fetched: enough for its memory to arrive
+    // while the objects in between are asked.
+    constexpr size_t kFetchAhead = 16;
+    const std::vector<GL_Object*>& all = ChildArray();
+    const size_t count = all.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count)
+            __builtin_prefetch(all[i + kFetchAhead]);
+        all[i]->Catch(event, engine, current);
+    }
 }
 
 void GL_List::RemoveAll()
 {
     children.clear();
+    ChildrenChanged();
 }
 
 void GL_List::Add(GL_Object* child)
@@ -59,6 +77,7 @@ void GL_List::Add(GL_Object* child)
         return;
     child->SetParent(this);
     children.push_back(child);
+    ChildrenChanged();
     MarkModified();
 }
 
@@ -68,6 +87,7 @@ void GL_List::AddFront(GL_Object* child)
         return;
     child->SetParent(this);
     children.push_front(child);
+    ChildrenChanged();
     MarkModified();
 }
 
@@ -80,6 +100,7 @@ void GL_List::Remove(GL_Object* obj)
         return;
     if (holder == this) {
         children.remove(obj);
+        ChildrenChanged();
     } else if (holder->GetKind() & OBJKIND_LIST) {
         static_cast<GL_List*>(holder)->Remove(obj);
     }
@@ -96,6 +117,7 @@ void GL_List::InsertBefore(GL_Object* obj, GL_Object* before)
         auto at = std::find(children.begin(), children.end(), before);
         children.insert(at, obj); // at the end when before is no child
     }
+    ChildrenChanged();
     obj->SetParent(this);
     MarkModified();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <vector>
 
 #include "model/GL_Object.h"
 
@@ -41,5 +42,19 @@ public:
     size_t Count() const { return children.size(); }
 
 protected:
+    // Every change of children must call this: the snapping walk keeps a
+    // contiguous copy of them.
+    void ChildrenChanged() { childArrayValid = false; }
+
     Children children;
+
+private:
+    // The children as one array, made again after a change. A snap visits
+    // every object of the drawing on every mouse move; walking list nodes
+    // costs a cache miss per object once a drawing no longer fits the cache,
+    // while an array lets the processor fetch the objects ahead.
+    const std::vector<GL_Object*>& ChildArray();
+
+    std::vector<GL_Object*> childArray;
+    bool childArrayValid = false;
 };

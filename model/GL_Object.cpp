@@ -19,7 +19,7 @@ GL_Object::GL_Object() = default;
 // their own filler; a copy is in no container even though its parent names
 // the source's.
 GL_Object::GL_Object(const GL_Object& other)
-    : style(other.style), box(other.box), parent(other.parent), filler(other.filler), name(other.name),
+    : box(other.box), style(other.style), parent(other.parent), filler(other.filler), name(other.name),
       flags(other.flags)
 {
 }

@@ -124,8 +124,11 @@ public:
     virtual int32_t IsModified() { return 0; }
 
 protected:
-    LineStyle style;
+    // The box comes first: a snap asks every object of the drawing whether
+    // the pointer is near its box, so the box shares its cache line with the
+    // object's table pointer, and the large style is kept out of that line.
     BBox box;
+    LineStyle style;
     GL_Object* parent = nullptr;
     GL_Filler* filler = nullptr;
     std::string name; // at most kMaxNameLength bytes

@@ -193,13 +193,14 @@ void GL_Polygon::CatchSegment(const Point& p, double radius, SnapEngine* engine,
 void GL_Polygon::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
     const double radius = engine->GetRadius();
     const Point p{event->x, event->y};
-    const int32_t count = GetPointCount();
     const double reach = 2 * radius;
     if (p.x < box.x1 - reach || p.x > box.x2 + reach || p.y < box.y1 - reach ||
         p.y > box.y2 + reach) {
         GL_Object::Catch(event, engine, current);
         return;
     }
+    // Only now the point list, which lies beyond the box's cache line.
+    const int32_t count = GetPointCount();
     CatchPoints(p, radius, engine, count, !closed);
     for (int32_t j = 0; j + 1 < count; ++j)
         CatchSegment(p, radius, engine, current, j, j + 1, j + 1);

@@ -27,14 +27,18 @@ void GL_SelList::UpdateBBox()
 
 void GL_SelList::Add(GL_Object* obj)
 {
-    if (obj)
+    if (obj) {
         children.push_back(obj);
+        ChildrenChanged();
+    }
     UpdateBBox();
 }
 
 void GL_SelList::Remove(GL_Object* obj)
 {
-    if (obj)
+    if (obj) {
         children.remove(obj);
+        ChildrenChanged();
+    }
     UpdateBBox();
 }
