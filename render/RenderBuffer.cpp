@@ -612,8 +612,8 @@ void RenderBuffer::Stroke(const LineStyle* style)
         PixelFormat format(rows);
         BaseRenderer renderer(format);
         ResetRasterizer();
-        using Curve = agg::conv_curve<agg::path_storage>;
-        Curve curve(path);
+        // The path holds moves, lines and closes only (curves and arcs are
+        // flattened as they are added), so it goes to the stroker as it is.
         DashPattern dashes(*style, clampedWidth);
         bool hasVertex = false;
         double bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
@@ -636,12 +636,12 @@ void RenderBuffer::Stroke(const LineStyle* style)
                 dashes.ApplyTo(dasher);
                 rasterise(dasher);
             } else {
-                agg::conv_dash<Curve> dasher(curve);
+                agg::conv_dash<agg::path_storage> dasher(path);
                 dashes.ApplyTo(dasher);
                 rasterise(dasher);
             }
         } else {
-            rasterise(curve);
+            rasterise(path);
         }
         agg::render_scanlines_aa_solid(rasterizer, scanline, renderer, StrokeColour(style->color));
         if (hasVertex) GrowDirtyUnclamped(bx1, by1, bx2, by2);

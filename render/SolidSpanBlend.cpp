@@ -25,6 +25,9 @@ namespace {
 
 using Blender = agg::blender_argb32;
 
+// Below this many pixels the eight-pixel lanes are not worth their setup.
+constexpr size_t kWideRun = 16;
+
 void FillOpaque(uint8_t* pixels, size_t count, const uint8_t colour[4])
 {
     uint32_t word;
@@ -93,12 +96,23 @@ inline __m128i BlendFour(__m128i d, __m128i coverBytes, __m128i target, __m128i 
     return _mm_packus_epi16(low, high);
 }
 
+// Up to two pixels in the low eight bytes, their coverages laid out alike.
+inline __m128i BlendTwo(__m128i d, __m128i coverBytes, __m128i target, __m128i colourAlpha)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = Multiply(_mm_unpacklo_epi8(coverBytes, zero), colourAlpha);
+    return _mm_packus_epi16(Lerp(_mm_unpacklo_epi8(d, zero), target, alpha), zero);
+}
+
 // (255, R, G, B) of the colour for two pixels in 16-bit lanes.
 inline __m128i TargetLanes(const uint8_t colour[4])
 {
     return _mm_setr_epi16(255, colour[1], colour[2], colour[3], 255, colour[1], colour[2], colour[3]);
 }
 
+inline uint32_t RepeatByte(uint8_t b) { return b * 0x01010101u; }
+
+// Four coverage bytes, each repeated over the four bytes of its pixel.
 inline __m128i SpreadCovers(const uint8_t* covers)
 {
     uint32_t four;
@@ -106,6 +120,33 @@ inline __m128i SpreadCovers(const uint8_t* covers)
     const __m128i c = _mm_cvtsi32_si128(static_cast<int>(four));
     const __m128i pairs = _mm_unpacklo_epi8(c, c);
     return _mm_unpacklo_epi16(pairs, pairs);
+}
+
+inline __m128i SpreadTwoCovers(uint8_t first, uint8_t second)
+{
+    return _mm_setr_epi32(static_cast<int>(RepeatByte(first)), static_cast<int>(RepeatByte(second)), 0, 0);
+}
+
+// The last one to three pixels of a run: coverages of the pair that comes
+// first and of the single last pixel, laid out like the pixels. Most runs
+// of a drawing are this short (the edge cells of a row), so they get lanes
+// of their own instead of the pixel-at-a-time blender.
+inline void BlendShortTail(uint8_t* pixels, size_t rest, __m128i pairCovers, __m128i lastCover, __m128i target,
+                           __m128i colourAlpha)
+{
+    if (rest >= 2) {
+        __m128i* p = reinterpret_cast<__m128i*>(pixels);
+        _mm_storel_epi64(p, BlendTwo(_mm_loadl_epi64(p), pairCovers, target, colourAlpha));
+        pixels += 8;
+        rest -= 2;
+    }
+    if (rest == 1) {
+        uint32_t one;
+        std::memcpy(&one, pixels, 4);
+        const __m128i blended = BlendTwo(_mm_cvtsi32_si128(static_cast<int>(one)), lastCover, target, colourAlpha);
+        one = static_cast<uint32_t>(_mm_cvtsi128_si32(blended));
+        std::memcpy(pixels, &one, 4);
+    }
 }
 
 void BlendSolidSpanSse2(uint8_t* pixels, size_t count, const uint8_t colour[4], const uint8_t* covers)
@@ -117,18 +158,12 @@ void BlendSolidSpanSse2(uint8_t* pixels, size_t count, const uint8_t colour[4], 
         __m128i* p = reinterpret_cast<__m128i*>(pixels + 4 * i);
         _mm_storeu_si128(p, BlendFour(_mm_loadu_si128(p), SpreadCovers(covers + i), target, colourAlpha));
     }
-    // Most spans of coverages are the one to three edge pixels of a row:
-    // they go through the same lanes, padded with pixels of no coverage.
     const size_t rest = count - i;
     if (rest == 0) return;
-    uint8_t lastPixels[16] = {};
-    uint8_t lastCovers[4] = {};
-    std::memcpy(lastPixels, pixels + 4 * i, 4 * rest);
-    std::memcpy(lastCovers, covers + i, rest);
-    const __m128i blended = BlendFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lastPixels)),
-                                      SpreadCovers(lastCovers), target, colourAlpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lastPixels), blended);
-    std::memcpy(pixels + 4 * i, lastPixels, 4 * rest);
+    const uint8_t* last = covers + i;
+    const __m128i pair = rest >= 2 ? SpreadTwoCovers(last[0], last[1]) : _mm_setzero_si128();
+    const __m128i single = _mm_cvtsi32_si128(static_cast<int>(RepeatByte(last[rest - 1])));
+    BlendShortTail(pixels + 4 * i, rest, pair, single, target, colourAlpha);
 }
 
 void BlendSolidRunSse2(uint8_t* pixels, size_t count, const uint8_t colour[4], uint8_t cover)
@@ -141,14 +176,7 @@ void BlendSolidRunSse2(uint8_t* pixels, size_t count, const uint8_t colour[4], u
         __m128i* p = reinterpret_cast<__m128i*>(pixels + 4 * i);
         _mm_storeu_si128(p, BlendFour(_mm_loadu_si128(p), coverBytes, target, colourAlpha));
     }
-    const size_t rest = count - i;
-    if (rest == 0) return;
-    uint8_t lastPixels[16] = {};
-    std::memcpy(lastPixels, pixels + 4 * i, 4 * rest);
-    const __m128i blended =
-        BlendFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lastPixels)), coverBytes, target, colourAlpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lastPixels), blended);
-    std::memcpy(pixels + 4 * i, lastPixels, 4 * rest);
+    BlendShortTail(pixels + 4 * i, count - i, coverBytes, coverBytes, target, colourAlpha);
 }
 
 } // namespace
@@ -242,7 +270,7 @@ void BlendSolidSpan(uint8_t* pixels, size_t count, const uint8_t colour[4], cons
 {
     if (colour[0] == 0) return;
 #if defined(PENUMBRIX_SOLID_SPAN_AVX2)
-    if (HasAvx2()) {
+    if (count >= kWideRun && HasAvx2()) {
         BlendSolidSpanAvx2(pixels, count, colour, covers);
         return;
     }
@@ -262,7 +290,7 @@ void BlendSolidRun(uint8_t* pixels, size_t count, const uint8_t colour[4], uint8
         return;
     }
 #if defined(PENUMBRIX_SOLID_SPAN_AVX2)
-    if (HasAvx2()) {
+    if (count >= kWideRun && HasAvx2()) {
         BlendSolidRunAvx2(pixels, count, colour, cover);
         return;
     }
