@@ -64,10 +64,9 @@ bool EncodeRows(PngFile* io, const unsigned char* pixels, unsigned width, unsign
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Rendered drawings are flat colours and anti-aliased edges: after the
-    // Paeth filter, run-length deflate packs them as tightly as zlib's
-    // default search and libpng's trial of every filter, at several times
-    // the speed.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+    // Up filter, run-length deflate packs them as tightly as zlib's default
+    // search and libpng's trial of every filter, at several times the speed.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     // The rows are alpha, red, green, blue; libpng moves alpha to the end

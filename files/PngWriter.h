@@ -7,7 +7,7 @@
 #include <png.h>
 
 // Writes rendered pictures as PNG files: 8 bits per channel, red, green,
-// blue and alpha, not interlaced; Paeth-filtered rows, run-length deflate.
+// blue and alpha, not interlaced; Up-filtered rows, run-length deflate.
 //
 // The input is the render buffer's layout: rows of 32-bit pixels in the byte
 // order alpha, red, green, blue, each row bytesPerRow bytes after the one
