@@ -44,7 +44,8 @@ void GL_List::Save(BaseSaver* saver)
 
 const std::vector<GL_Object*>& GL_List::ChildArray()
 {
-    if (!childArrayValid) {
+    // The count check catches a change that forgot to say so.
+    if (!childArrayValid || childArray.size() != children.size()) {
         childArray.assign(children.begin(), children.end());
         childArrayValid = true;
     }
