@@ -46,6 +46,16 @@ void PointerMoved(IClass* cl, Object* obj, const IntuiMessage& imsg)
         DoMethod(app, MUIM_Application_ActivateDisplay);
 }
 
+// Invisible, but free to be as wide as the window: a window that must be
+// wider than its other contents (a menu bar across a small tool bar) is
+// not held narrower than that by this object.
+IPTR AskMinMax(IClass* cl, Object* obj, MUIP_AskMinMax* msg)
+{
+    IPTR result = DoSuperMethodA(cl, obj, reinterpret_cast<Msg>(msg));
+    msg->MinMaxInfo->MaxWidth = MUI_MAXMAX;
+    return result;
+}
+
 IPTR HandleEvent(IClass* cl, Object* obj, MUIP_HandleEvent* msg)
 {
     if (msg->imsg && msg->imsg->Class == IDCMP_MOUSEMOVE)
@@ -60,6 +70,7 @@ IPTR Dispatcher(IClass* cl, Object* obj, Msg msg)
     switch (msg->MethodID) {
     case MUIM_Setup: return Setup(cl, obj, msg);
     case MUIM_Cleanup: return Cleanup(cl, obj, msg);
+    case MUIM_AskMinMax: return AskMinMax(cl, obj, reinterpret_cast<MUIP_AskMinMax*>(msg));
     case MUIM_HandleEvent: return HandleEvent(cl, obj, reinterpret_cast<MUIP_HandleEvent*>(msg));
     default: return DoSuperMethodA(cl, obj, msg);
     }

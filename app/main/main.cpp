@@ -135,6 +135,9 @@ void RequireDisplay()
         std::fprintf(stderr, "Penumbrix cannot open the display \"%s\".\n", (x11 && *x11) ? x11 : wayland);
         Exit(RETURN_FAIL);
     }
+    // Starting GTK takes on the user's locale in every category; numbers
+    // must keep '.' as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 void OpenMUI()

@@ -553,6 +553,21 @@ TEST_F(ToolWindowTest, AToolWithoutOptionsClosesTheToolWindow)
     EXPECT_TRUE(Shown(rect)) << "a null bar is ignored";
 }
 
+// A window system may make the tool window wider than its option bar (a
+// menu bar across the top needs the room); its contents must not hold it
+// narrower than that, or window and contents argue about the width for ever.
+TEST_F(ToolWindowTest, LetsTheWindowBeWiderThanItsOptionBar)
+{
+    Object* autoActivate = NewObject(FindClass("AutoActivate"), nullptr, TAG_DONE);
+    ASSERT_NE(nullptr, autoActivate);
+    MUI_MinMax mm{};
+    DoMethod(autoActivate, MUIM_AskMinMax, &mm);
+    EXPECT_EQ(0, mm.MinWidth);
+    EXPECT_EQ(0, mm.MinHeight);
+    EXPECT_GE(mm.MaxWidth, 1000);
+    MUI_DisposeObject(autoActivate);
+}
+
 // The pointer leaving the active tool window gives the drawing window back
 // the keyboard, once per excursion.
 TEST_F(ToolWindowTest, LeavingTheToolWindowActivatesTheDrawing)
