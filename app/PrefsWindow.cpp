@@ -24,6 +24,8 @@ enum : int32_t {
     TXT_CANCEL = 39,
 };
 
+constexpr IPTR kWindowWidth = 360;
+
 PrefsWindowData* DataOf(IClass* cl, Object* obj)
 {
     return static_cast<PrefsWindowData*>(INST_DATA(cl, obj));
@@ -143,6 +145,9 @@ IPTR New(IClass* cl, Object* obj, opSet* msg)
     TagItem own[] = {{MUIA_Window_ID, WindowId("PREF")},
                      {MUIA_Window_Title, reinterpret_cast<IPTR>(GetString(TXT_SETTINGS))},
                      {MUIA_Window_RootObject, reinterpret_cast<IPTR>(contents)},
+                     // Room for the slider to travel; the window remembers a
+                     // size the user gives it.
+                     {MUIA_Window_Width, kWindowWidth},
                      {TAG_MORE, reinterpret_cast<IPTR>(msg->ops_AttrList)}};
     opSet withOwn{OM_NEW, own, nullptr};
     // A gadget that could not be made fails its group and so the window (which
