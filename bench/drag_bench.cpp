@@ -22,6 +22,7 @@
 #include "model/GL_Filler.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
+#include "model/SnapEngine.h"
 #include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"
 #include "platform/RastPort.h"
@@ -180,15 +181,53 @@ public:
         mui::DeliverInput(window, message);
     }
 
-    // Grabs the rectangle and moves it 200 times, there and back.
-    void Drag()
+    // A click on the rectangle grabs it: the drawing below and above it is
+    // prepared once.
+    void Grab()
     {
         DragTool::target = target;
-        const Point start = target->GetCentre();
+        start = target->GetCentre();
         Deliver(IDCMP_MOUSEBUTTONS, SELECTDOWN, start.x, start.y);
+    }
+
+    // Moves the grabbed rectangle 200 times, there and back.
+    void Drag()
+    {
         for (int i = 1; i <= kMovesPerDrag; ++i) {
             const int step = i <= kMovesPerDrag / 2 ? i : kMovesPerDrag - i;
             Deliver(IDCMP_MOUSEMOVE, IECODE_NOBUTTON, start.x + 0.5 * step, start.y + 0.25 * step);
+        }
+    }
+
+    // The snapping alone for the same pointer positions.
+    void SnapOnly()
+    {
+        ToolEvent event;
+        event.scale = display->GetRenderBuffer()->GetScale();
+        event.display = nullptr;
+        for (int i = 1; i <= kMovesPerDrag; ++i) {
+            const int step = i <= kMovesPerDrag / 2 ? i : kMovesPerDrag - i;
+            event.x = start.x + 0.5 * step;
+            event.y = start.y + 0.25 * step;
+            benchmark::DoNotOptimize(display->GetSnapEngine()->Snap(&event));
+        }
+    }
+
+    // The render road alone for the same moves: the rectangle moved, laid
+    // together with the prepared buffers and copied into the window.
+    void ComposeOnly()
+    {
+        Object* application = _app(canvas);
+        Point at = start;
+        for (int i = 1; i <= kMovesPerDrag; ++i) {
+            const int step = i <= kMovesPerDrag / 2 ? i : kMovesPerDrag - i;
+            const Point to{start.x + 0.5 * step, start.y + 0.25 * step};
+            const Point p1 = target->GetP1(), p2 = target->GetP2();
+            target->SetCorner1(p1.x + to.x - at.x, p1.y + to.y - at.y);
+            target->SetCorner2(p2.x + to.x - at.x, p2.y + to.y - at.y);
+            at = to;
+            DoMethod(application, MUIM_Application_Render, canvas, display->GetProject(), target,
+                     MUIV_Application_Render_Drag);
         }
     }
 
@@ -200,6 +239,7 @@ private:
     Object* canvas = nullptr;
     Display* display = nullptr;
     GL_Rectangle* target = nullptr;
+    Point start;
 };
 
 Scene& SceneOf(int count)
@@ -236,15 +276,47 @@ void Measure(benchmark::State& state, const std::string& name, double perIterati
         means[name] = total / double(state.iterations()) / perIteration;
 }
 
+void BM_Grab(benchmark::State& state)
+{
+    Scene& scene = SceneOf(int(state.range(0)));
+    Measure(state, "grab" + std::to_string(state.range(0)), 1, [&] { scene.Grab(); });
+}
+BENCHMARK(BM_Grab)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_DragMove(benchmark::State& state)
 {
     const int count = int(state.range(0));
     Scene& scene = SceneOf(count);
+    scene.Grab();
     Measure(state, "move" + std::to_string(count), kMovesPerDrag, [&] { scene.Drag(); });
     state.SetItemsProcessed(state.iterations() * kMovesPerDrag);
     state.counters["us_per_move"] = means["move" + std::to_string(count)] / 1000.0;
 }
 BENCHMARK(BM_DragMove)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The share of a move that the snapping engine takes: it asks every object
+// of the drawing on every move.
+void BM_SnapPerMove(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Scene& scene = SceneOf(count);
+    scene.Grab();
+    Measure(state, "snap" + std::to_string(count), kMovesPerDrag, [&] { scene.SnapOnly(); });
+    state.counters["us_per_move"] = means["snap" + std::to_string(count)] / 1000.0;
+}
+BENCHMARK(BM_SnapPerMove)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The share of the render road: compose from the prepared buffers and copy
+// into the window.
+void BM_ComposePerMove(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Scene& scene = SceneOf(count);
+    scene.Grab();
+    Measure(state, "compose" + std::to_string(count), kMovesPerDrag, [&] { scene.ComposeOnly(); });
+    state.counters["us_per_move"] = means["compose" + std::to_string(count)] / 1000.0;
+}
+BENCHMARK(BM_ComposePerMove)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_FullRender(benchmark::State& state)
 {
@@ -279,10 +351,17 @@ void BM_Summary(benchmark::State& state)
     const double full = means["full10000"], copies = means["memcpy3"];
     if (small <= 0 || large <= 0 || full <= 0 || copies <= 0)
         return;
+    const double snapSmall = means["snap100"], snapLarge = means["snap10000"];
     std::printf("\nDrag on a %d x %d canvas, %d moves per drag:\n", kWidth, kHeight, kMovesPerDrag);
-    std::printf("  mean cost per move,    100 objects: %9.1f us\n", small / 1000.0);
-    std::printf("  mean cost per move, 10,000 objects: %9.1f us\n", large / 1000.0);
+    std::printf("  mean cost per move,    100 objects: %9.1f us  (snapping %.1f us of it)\n", small / 1000.0,
+                snapSmall / 1000.0);
+    std::printf("  mean cost per move, 10,000 objects: %9.1f us  (snapping %.1f us of it)\n", large / 1000.0,
+                snapLarge / 1000.0);
     std::printf("  growth 10,000 / 100 objects:        %9.2f  (must stay under 1.5)\n", large / small);
+    const double composeSmall = means["compose100"], composeLarge = means["compose10000"];
+    std::printf("  render road per move (compose, copy): %7.1f us /    100, %7.1f us / 10,000 objects: growth %.2f\n",
+                composeSmall / 1000.0, composeLarge / 1000.0, composeLarge / composeSmall);
+    std::printf("  grab (prepare), 10,000 objects:     %9.1f us\n", means["grab10000"] / 1000.0);
     std::printf("  one full render,    10,000 objects: %9.1f us  (a move costs %.3f of it)\n", full / 1000.0,
                 large / full);
     std::printf("  three %d x %d ARGB memcpy's:     %9.1f us  (a move costs %.2f of them; must stay within 4)\n",
