@@ -254,6 +254,21 @@ TEST_F(DrawingWindowTest, QuitAsksEachChangedDrawingAndTheLastOneToCloseEndsTheL
     EXPECT_EQ(MUIV_Application_ReturnID_Quit, static_cast<LONG>(DoMethod(app, MUIM_Application_NewInput, &signals)));
 }
 
+TEST_F(DrawingWindowTest, OpeningInANewWindowLoadsTheFileThere)
+{
+    Object* first = NewWindow();
+    ASSERT_NE(nullptr, first);
+    const std::string path = std::string(PENUMBRIX_TEST_DATA) + "/svg/empty_layer.svg";
+    DoMethod(app, MUIM_Application_OpenInNewWindow, path.c_str());
+    std::vector<Object*> windows = DrawingWindows();
+    ASSERT_EQ(2u, windows.size());
+    Object* opened = windows.back();
+    EXPECT_TRUE(XGET(opened, MUIA_Window_Open));
+    EXPECT_STREQ("empty_layer.svg", reinterpret_cast<const char*>(XGET(opened, MUIA_Window_Title)));
+    EXPECT_STREQ("Unnamed.svg", reinterpret_cast<const char*>(XGET(first, MUIA_Window_Title)));
+    EXPECT_EQ(2, ApplicationDataOf(app)->displayWindowCount);
+}
+
 TEST_F(DrawingWindowTest, TheCloseGadgetClosesADrawingWindow)
 {
     Object* first = NewWindow();
