@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "files/BaseSaver.h"
 #include "model/Geometry.h"
@@ -70,15 +71,66 @@ void GL_Ellipse::SetGeometry(const Point& newCentre, double newRadiusY, double n
     MarkModified();
 }
 
+namespace {
+
+struct OutlineSample {
+    double cosine;
+    double sine;
+};
+
+// The sample angles t = 0, 0.05, 0.10, ... below kTwoPi, accumulated step by
+// step as the sampling loop does, with their cosine and sine.
+const std::vector<OutlineSample>& OutlineSamples() {
+    static const std::vector<OutlineSample> samples = [] {
+        std::vector<OutlineSample> all;
+        for (double t = 0.0; t < kTwoPi; t += kSampleStep)
+            all.push_back({std::cos(t), std::sin(t)});
+        return all;
+    }();
+    return samples;
+}
+
+} // namespace
+
+void GL_Ellipse::GrowBoxBySample(double cosine, double sine) {
+    const Point untilted{centre.x + radiusX * cosine, centre.y + radiusY * sine};
+    const Point p = RotatePoint(untilted, centre, tilt);
+    box.x1 = std::min(box.x1, p.x);
+    box.y1 = std::min(box.y1, p.y);
+    box.x2 = std::max(box.x2, p.x);
+    box.y2 = std::max(box.y2, p.y);
+}
+
+// Turning every sample with RotatePoint costs four trigonometric calls per
+// sample, and files and edits recompute the box all the time. A turn by a
+// plain rotation matrix finds the samples that can lie on the box (those
+// within a margin far above both rounding errors of the extremes), and only
+// they are turned with RotatePoint: the box is the same to the last bit.
 void GL_Ellipse::RecalcBounds() {
     box = {centre.x, centre.y, centre.x, centre.y};
-    for (double t = 0.0; t < kTwoPi; t += kSampleStep) {
-        const Point untilted{centre.x + radiusX * std::cos(t), centre.y + radiusY * std::sin(t)};
-        const Point p = RotatePoint(untilted, centre, tilt);
-        box.x1 = std::min(box.x1, p.x);
-        box.y1 = std::min(box.y1, p.y);
-        box.x2 = std::max(box.x2, p.x);
-        box.y2 = std::max(box.y2, p.y);
+    const std::vector<OutlineSample>& samples = OutlineSamples();
+    const double c = std::cos(tilt), s = std::sin(tilt);
+    auto turned = [&](const OutlineSample& sample) {
+        const double ux = radiusX * sample.cosine, uy = radiusY * sample.sine;
+        return Point{ux * c - uy * s, ux * s + uy * c};
+    };
+    double lowX = HUGE_VAL, lowY = HUGE_VAL, highX = -HUGE_VAL, highY = -HUGE_VAL;
+    for (const OutlineSample& sample : samples) {
+        const Point p = turned(sample);
+        lowX = std::min(lowX, p.x);
+        lowY = std::min(lowY, p.y);
+        highX = std::max(highX, p.x);
+        highY = std::max(highY, p.y);
+    }
+    const double margin =
+        1e-9 * (std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(radiusX) + std::fabs(radiusY));
+    const bool usable = std::isfinite(margin) && std::isfinite(lowX) && std::isfinite(lowY) &&
+                        std::isfinite(highX) && std::isfinite(highY);
+    for (const OutlineSample& sample : samples) {
+        const Point p = turned(sample);
+        if (usable && p.x > lowX + margin && p.x < highX - margin && p.y > lowY + margin && p.y < highY - margin)
+            continue;
+        GrowBoxBySample(sample.cosine, sample.sine);
     }
 }
 

@@ -57,6 +57,9 @@ public:
 
 private:
     void ScaleAxes(const Point& origin, double fx, double fy);
+    // Turns the outline point of one sample about the centre by the tilt
+    // and grows the box by it.
+    void GrowBoxBySample(double cosine, double sine);
 
     double radiusY = 0.0;
     double radiusX = 0.0;
