@@ -198,7 +198,10 @@ void GL_Compound::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cur
     engine->SetCatchOwner(this);
     GL_List::Catch(event, engine, current);
     engine->SetCatchOwner(previousOwner);
-    GL_Object::Catch(event, engine, current);
+    // Without members the box is inverted and its handles would sit around
+    // the origin, where nothing is.
+    if (!children.empty())
+        GL_Object::Catch(event, engine, current);
 }
 
 void GL_Compound::FilterCatch(SnapCandidate* candidate)

@@ -177,7 +177,10 @@ void GL_Path::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current
             OfferConnection(engine, pointer, *pathLast, *pathFirst, n + 1);
     }
     engine->SetCatchOwner(previousOwner);
-    GL_Object::Catch(event, engine, current);
+    // Without members the box is inverted and its handles would sit around
+    // the origin, where nothing is.
+    if (!children.empty())
+        GL_Object::Catch(event, engine, current);
 }
 
 void GL_Path::FilterCatch(SnapCandidate* candidate)

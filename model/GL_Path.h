@@ -44,6 +44,7 @@ public:
     virtual void SetCollecting(int32_t on);
 
     void SetPreviewEnd(double x, double y) { previewEnd = {x, y}; }
+    Point GetPreviewEnd() const { return previewEnd; }
     // Makes every listed segment a member; the tool calls it once it has
     // taken the collected segments out of their layers.
     void AdoptSegments();

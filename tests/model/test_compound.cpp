@@ -396,3 +396,14 @@ TEST(CompoundMembers, AddingMarksTheDrawingModified)
     project.GetActiveLayer()->Remove(group);
     GroupDeleter()(group);
 }
+
+TEST(CompoundSnapping, EmptyGroupOffersNothing)
+{
+    GL_Compound group;
+    SnapEngine engine(nullptr);
+    ToolEvent event;
+    event.scale = 4.0;
+    engine.Snap(&event);
+    group.Catch(&event, &engine, nullptr);
+    EXPECT_EQ(engine.GetCount(), 0u);
+}
