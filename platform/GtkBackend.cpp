@@ -67,11 +67,16 @@ GtkBackend::GtkBackend()
     // A handler of another GTK backend goes with it.
     previousFileHandler_ = replacesGtk ? FileRequestHandler() : std::move(previous);
     tickSource_ = g_timeout_add(kTickMilliseconds, OnTick, this);
+    int wakeup = SignalWakeupDescriptor();
+    if (wakeup >= 0)
+        wakeupWatch_ = g_unix_fd_add(wakeup, G_IO_IN, KeepWatching, nullptr);
 }
 
 GtkBackend::~GtkBackend()
 {
     g_source_remove(tickSource_);
+    if (wakeupWatch_)
+        g_source_remove(wakeupWatch_);
     if (burySource_)
         g_source_remove(burySource_);
     for (auto& [obj, view] : views_)
@@ -337,14 +342,9 @@ ULONG GtkBackend::PumpInput(Object* application)
 
 void GtkBackend::WaitRound(ULONG)
 {
-    // One blocking round of GLib; a signal set from anywhere wakes it.
-    guint watch = 0;
-    int wakeup = SignalWakeupDescriptor();
-    if (wakeup >= 0)
-        watch = g_unix_fd_add(wakeup, G_IO_IN, KeepWatching, nullptr);
+    // One blocking round of GLib; a signal set from anywhere wakes it through
+    // the backend's watch on the wake-up pipe (Wait drains the pipe).
     g_main_context_iteration(nullptr, TRUE);
-    if (watch)
-        g_source_remove(watch);
     if (current)
         current->InputArrived();
 }

@@ -99,6 +99,10 @@ private:
     bool sleeping_ = false;
     BYTE inputSignal_ = -1;
     guint tickSource_ = 0;
+    // One watch on the signal wake-up pipe for the backend's whole life:
+    // attaching a source wakes the main context, so a watch made anew for
+    // every round would end each blocking round at once and spin.
+    guint wakeupWatch_ = 0;
     FileRequestHandler previousFileHandler_;
     GtkCssProvider* css_ = nullptr;
 };
