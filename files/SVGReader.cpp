@@ -979,8 +979,8 @@ void SvgReaderState::ReadPath(const char** attributes)
 void SvgReaderState::AddMultiObjectPath(std::vector<GL_Object*>& objects, bool, const char**, const LineStyle&,
                                         GL_Filler* filler)
 {
-    // A path of several objects becomes one path object once the drawing has
-    // paths; until then neither it nor its objects join the drawing.
+    // Reading back gives single shapes only: a path of several objects is
+    // not added, and neither are its objects.
     for (GL_Object* object : objects)
         delete object;
     objects.clear();

@@ -13,11 +13,13 @@
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Circle.h"
+#include "model/GL_Compound.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
 #include "model/GL_GradientFiller.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Line.h"
+#include "model/GL_Path.h"
 #include "model/GL_PictureFiller.h"
 #include "model/GL_Polygon.h"
 #include "model/GL_Project.h"
@@ -624,6 +626,77 @@ int32_t SVGSaver::EndConstruction()
     return 1;
 }
 
+// ---- groups and paths -------------------------------------------------------
+
+int32_t SVGSaver::BeginGroup(GL_Compound* group)
+{
+    Put("  <g ");
+    PutNameAttributes(group);
+    if (group->IsCombined())
+        PutStrokeAttributes();
+    PutNextId();
+    // Before the depth grows: a group outside any other says "no fill" as a
+    // lone object does.
+    WriteFill(group->GetFiller(0), group);
+    ++groupDepth;
+    Put(" >\n");
+    if (group->IsCombined())
+        ++noStyleDepth;
+    return 1;
+}
+
+int32_t SVGSaver::EndGroup(GL_Compound* group)
+{
+    Put("  </g>\n");
+    if (group->IsCombined())
+        --noStyleDepth;
+    --groupDepth;
+    return 1;
+}
+
+namespace {
+
+// Where a path's data starts: the first point of its first segment that has
+// one. Segments without points (an emptied polygon) write no data, so
+// starting after them keeps the data whole; a path with no point at all
+// writes nothing.
+const Point* PathStart(GL_Path* path)
+{
+    for (GL_Object* segment : path->GetChildren()) {
+        if (const Point* first = segment->GetFirstPoint())
+            return first;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int32_t SVGSaver::BeginPath(GL_Path* path)
+{
+    ++pathDepth;
+    if (const Point* start = PathStart(path)) {
+        Put("    <path d=\"M ");
+        PutUserPoint(*start);
+        Put(" ");
+        lastPoint = *start;
+    }
+    return 1;
+}
+
+int32_t SVGSaver::EndPath(GL_Path* path)
+{
+    --pathDepth;
+    if (!PathStart(path))
+        return 1;
+    Put(path->IsClosed() ? " z \" " : " \" ");
+    PutNameAttributes(path);
+    // The held style is the last segment's; the path is drawn with its own.
+    PutStrokeAttributes(path->GetStyle());
+    WriteFill(path->GetFiller(0), path);
+    Put("  /> \n");
+    return 1;
+}
+
 // ---- shapes ---------------------------------------------------------------
 
 int32_t SVGSaver::SaveLine(GL_Line* line)
@@ -631,6 +704,9 @@ int32_t SVGSaver::SaveLine(GL_Line* line)
     Point start = line->GetStart();
     Point end = line->GetEnd();
     if (pathDepth) {
+        // A line that starts away from where the path stands needs its start
+        // too, or reading the data back would run the line from elsewhere.
+        PutLineToUnlessCoincident(start);
         Put(" L ");
         PutUserPoint(end);
         Put("  ");

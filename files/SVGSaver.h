@@ -51,6 +51,13 @@ public:
     int32_t SaveCircle(GL_Circle* circle) override;
     int32_t SaveEllipse(GL_Ellipse* ellipse) override;
     int32_t SaveArc(GL_Arc* arc) override;
+    // A group is a "g" element around its members; a combined group carries
+    // the stroke and its members none.
+    int32_t BeginGroup(GL_Compound* group) override;
+    int32_t EndGroup(GL_Compound* group) override;
+    // A path is one "path" element; its members write only path data.
+    int32_t BeginPath(GL_Path* path) override;
+    int32_t EndPath(GL_Path* path) override;
     int32_t BeginLayer(GL_Layer* layer) override;
     int32_t EndLayer(GL_Layer* layer) override;
     int32_t BeginConstruction() override;

@@ -1,0 +1,225 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SvgTestSupport.h"
+#include "files/SVGReader.h"
+#include "model/GL_Bezier.h"
+#include "model/GL_Compound.h"
+#include "model/GL_Filler.h"
+#include "model/GL_Layer.h"
+#include "model/GL_Line.h"
+#include "model/GL_Path.h"
+#include "model/GL_Polygon.h"
+#include "model/GL_Project.h"
+
+namespace {
+
+// The stroke attributes of the object constructor's style.
+const std::string kStroke = "stroke=\"rgb(0,0,0)\" stroke-opacity=\"1.000000\" stroke-width=\"3.540\"  "
+                            "stroke-linejoin=\"round\"  stroke-linecap=\"butt\" ";
+
+GL_Line* MakeLine(double x1, double y1, double x2, double y2)
+{
+    auto* line = new GL_Line();
+    line->SetStart(x1, y1);
+    line->SetEnd(x2, y2);
+    return line;
+}
+
+GL_Polygon* MakePolyline(std::initializer_list<Point> points)
+{
+    auto* polygon = new GL_Polygon();
+    for (const Point& p : points)
+        polygon->AddPoint(p.x, p.y);
+    return polygon;
+}
+
+GL_Compound* GroupOf(std::initializer_list<GL_Object*> members)
+{
+    auto* group = new GL_Compound();
+    for (GL_Object* m : members)
+        group->Add(m);
+    return group;
+}
+
+GL_Path* PathOf(std::initializer_list<GL_Object*> segments, bool closed = false)
+{
+    auto* path = new GL_Path();
+    for (GL_Object* s : segments)
+        path->Add(s);
+    path->SetClosed(closed ? 1 : 0);
+    return path;
+}
+
+// Two lines that do not touch; the second one's start must be written.
+GL_Path* GappedPath()
+{
+    return PathOf({MakeLine(0, 0, 10, 0), MakeLine(20, 0, 20, 10)});
+}
+
+struct WrittenCase {
+    const char* name;
+    std::function<GL_Object*()> make;
+    std::string text;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GroupAndPathText : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(GroupAndPathText, IsWrittenAsTheDialectSays)
+{
+    Drawing drawing = NewDrawing();
+    drawing->Add(GetParam().make());
+    EXPECT_EQ(BodyOf(WriteSvgText(drawing.get())), GetParam().text);
+}
+
+const std::string kLineInGroup = "    <line x1=\"0.000\" y1=\"0.000\" x2=\"35.400\" y2=\"0.000\"  \n";
+
+const WrittenCase kWritten[] = {
+    {"plain group", [] { return GroupOf({MakeLine(0, 0, 10, 0)}); },
+     "  <g id=\"Object_1\"  fill=\"none\"  >\n" + kLineInGroup + kStroke + "id=\"Object_2\"   /> \n  </g>\n"},
+    {"named group with a solid fill",
+     [] {
+         GL_Compound* group = new GL_Compound();
+         group->SetName("box");
+         group->SetFiller((new GL_Filler())->SetColor(0xFF00FF00));
+         group->Add(MakePolyline({{0, 0}, {10, 0}}));
+         return group;
+     },
+     "  <g pq:name=\"box\" id=\"Object_1\" fill=\"rgb(0,255,0)\" fill-opacity=\"1.000000\"  >\n"
+     "    <polyline points=\"0.000 0.000, 35.400 0.000 \" " +
+         kStroke + "  /> \n  </g>\n"},
+    {"combined group: only the group carries stroke and fill",
+     [] {
+         GL_Compound* group = GroupOf({MakeLine(0, 0, 10, 0), GroupOf({MakePolyline({{0, 0}, {10, 0}})})});
+         group->SetCombined(1);
+         return group;
+     },
+     "  <g " + kStroke + "id=\"Object_1\"  fill=\"none\"  >\n" + kLineInGroup +
+         "id=\"Object_2\"   /> \n"
+         "  <g id=\"Object_3\"  >\n"
+         "    <polyline points=\"0.000 0.000, 35.400 0.000 \"   /> \n  </g>\n  </g>\n"},
+    {"nested plain group says no fill only outside",
+     [] { return GroupOf({GroupOf({MakePolyline({{0, 0}, {10, 0}})})}); },
+     "  <g id=\"Object_1\"  fill=\"none\"  >\n  <g id=\"Object_2\"  >\n"
+     "    <polyline points=\"0.000 0.000, 35.400 0.000 \" " +
+         kStroke + "  /> \n  </g>\n  </g>\n"},
+    {"path of two lines with a gap", GappedPath,
+     "    <path d=\"M 0.000 0.000  L 35.400 0.000   L 70.800 0.000   L 70.800 35.400   \" " + kStroke +
+         " fill=\"none\"   /> \n"},
+    {"closed path of three sides",
+     [] { return PathOf({MakeLine(0, 0, 10, 0), MakeLine(10, 0, 10, 10), MakeLine(10, 10, 0, 10)}, true); },
+     "    <path d=\"M 0.000 0.000  L 35.400 0.000   L 35.400 35.400   L 0.000 35.400   z \" " + kStroke +
+         " fill=\"none\"   /> \n"},
+    {"path of a line and a joining Bezier",
+     [] {
+         auto* bezier = new GL_Bezier();
+         for (Point p : {Point{10, 0}, Point{10, 10}, Point{20, 10}, Point{20, 0}})
+             bezier->AddPoint(p.x, p.y);
+         return PathOf({MakeLine(0, 0, 10, 0), bezier});
+     },
+     "    <path d=\"M 0.000 0.000  L 35.400 0.000   C   35.400, 35.400  70.800, 35.400,  70.800, 0.000   \" " +
+         kStroke + " fill=\"none\"   /> \n"},
+    {"path is stroked with its own style and named",
+     [] {
+         GL_Path* path = PathOf({MakeLine(0, 0, 10, 0)});
+         LineStyle red = MakeStyle(2.0, LINEJOIN_SHARP, LINECAP_ROUND, 0xFFFF0000);
+         path->GetChild(0)->SetStyle(red);
+         path->SetName("edge");
+         return path;
+     },
+     "    <path d=\"M 0.000 0.000  L 35.400 0.000   \" pq:name=\"edge\" " + kStroke + " fill=\"none\"   /> \n"},
+    {"empty path writes nothing", [] { return new GL_Path(); }, ""},
+    {"path whose first segment has no points starts at the next",
+     [] { return PathOf({new GL_Polygon(), MakeLine(5, 5, 10, 5)}); },
+     "    <path d=\"M 17.700 17.700  L 35.400 17.700   \" " + kStroke + " fill=\"none\"   /> \n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SvgGroupsPaths, GroupAndPathText, ::testing::ValuesIn(kWritten),
+                         [](const ::testing::TestParamInfo<WrittenCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+// Writes the object alone into a drawing, then reads that text into a new
+// drawing.
+Drawing WrittenAndReadBack(GL_Object* object)
+{
+    Drawing source = NewDrawing();
+    source->Add(object);
+    const std::string text = WriteSvgText(source.get());
+    Drawing read = EmptiedDrawing();
+    EXPECT_TRUE(LoadSvgText(text.data(), text.size(), read.get(), nullptr).ok);
+    return read;
+}
+
+GL_List* FirstLayer(Drawing& drawing)
+{
+    return static_cast<GL_List*>(drawing->GetChild(0));
+}
+
+} // namespace
+
+TEST(SvgGroupsPathsReading, GroupsComeBackAsMembersAndOnlySingleShapePathsComeBack)
+{
+    const auto bezier = [](Point from, Point to) {
+        auto* curve = new GL_Bezier();
+        for (Point p : {from, Point{from.x, from.y + 10}, Point{to.x, to.y + 10}, to})
+            curve->AddPoint(p.x, p.y);
+        return curve;
+    };
+    struct Case {
+        const char* name;
+        std::function<GL_Object*()> make;
+        std::vector<int32_t> types; // of the first layer's objects, in order
+    } cases[] = {
+        {"group of two lines", [] { return GroupOf({MakeLine(0, 0, 10, 0), MakeLine(5, 5, 8, 9)}); },
+         {OBJTYPE_LINE, OBJTYPE_LINE}},
+        {"nested groups", [] { return GroupOf({GroupOf({MakeLine(0, 0, 10, 0)}), MakeLine(5, 5, 8, 9)}); },
+         {OBJTYPE_LINE, OBJTYPE_LINE}},
+        {"path of one polyline", [] { return PathOf({MakePolyline({{0, 0}, {10, 0}, {10, 10}})}); },
+         {OBJTYPE_POLYGON}},
+        {"path of a curve and a polyline",
+         [&] { return PathOf({bezier({0, 0}, {10, 0}), MakePolyline({{10, 0}, {20, 0}})}); }, {}},
+        // A lone straight piece of path data makes no object of its own.
+        {"path of a line and a curve", [&] { return PathOf({MakeLine(0, 0, 10, 0), bezier({10, 0}, {20, 0})}); },
+         {OBJTYPE_BEZIER}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing read = WrittenAndReadBack(c.make());
+        GL_List* layer = FirstLayer(read);
+        std::vector<int32_t> types;
+        for (GL_Object* object : layer->GetChildren())
+            types.push_back(object->GetType());
+        EXPECT_EQ(types, c.types);
+    }
+}
+
+TEST(SvgGroupsPathsReading, MembersOfAGroupKeepTheirGeometry)
+{
+    Drawing read = WrittenAndReadBack(GroupOf({MakeLine(0, 0, 10, 0), MakeLine(5, 5, 8, 9)}));
+    auto* second = static_cast<GL_Line*>(FirstLayer(read)->GetChild(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->GetStart().x, 5.0, 1e-3);
+    EXPECT_NEAR(second->GetStart().y, 5.0, 1e-3);
+    EXPECT_NEAR(second->GetEnd().x, 8.0, 1e-3);
+    EXPECT_NEAR(second->GetEnd().y, 9.0, 1e-3);
+}
+
+TEST(SvgGroupsPathsReading, PathOfOnePolylineComesBackWithItsStartTwice)
+{
+    Drawing read = WrittenAndReadBack(PathOf({MakePolyline({{0, 0}, {10, 0}, {10, 10}})}));
+    auto* polygon = static_cast<GL_Polygon*>(FirstLayer(read)->GetChild(0));
+    ASSERT_NE(polygon, nullptr);
+    ASSERT_EQ(polygon->GetPointCount(), 4);
+    EXPECT_NEAR(polygon->GetPoint(1).x, 0.0, 1e-3);
+    EXPECT_NEAR(polygon->GetPoint(3).y, 10.0, 1e-3);
+    EXPECT_EQ(polygon->IsClosed(), 0);
+}
