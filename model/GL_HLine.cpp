@@ -1,0 +1,104 @@
+#include "model/GL_HLine.h"
+
+#include <cmath>
+
+#include "files/BaseSaver.h"
+#include "model/Geometry.h"
+#include "model/SnapCandidate.h"
+#include "model/SnapEngine.h"
+#include "render/RenderBuffer.h"
+#include "tools/ToolEvent.h"
+
+GL_HLine::~GL_HLine() = default;
+
+GL_Object* GL_HLine::Clone()
+{
+    return new GL_HLine(*this);
+}
+
+void GL_HLine::CopyTo(GL_Object* dst)
+{
+    if (!dst || dst == this)
+        return;
+    GL_Object::CopyTo(dst);
+    if (auto* line = dynamic_cast<GL_HLine*>(dst)) {
+        line->visible = visible;
+        line->point = point;
+        line->angle = angle;
+    }
+}
+
+int32_t GL_HLine::GetType()
+{
+    return OBJTYPE_CONSTRUCTION;
+}
+
+void GL_HLine::DrawContent(RenderBuffer* rb)
+{
+    if (rb && visible)
+        rb->MarkConstructionLine(&point, angle);
+}
+
+void GL_HLine::Save(BaseSaver* saver)
+{
+    if (saver)
+        saver->SaveHLine(this);
+}
+
+void GL_HLine::CatchLineAt(double lineAngle, ToolEvent* event, SnapEngine* engine)
+{
+    const double ux = std::cos(lineAngle) * kCatchReach;
+    const double uy = std::sin(lineAngle) * kCatchReach;
+    const Point a{point.x + ux, point.y + uy};
+    const Point b{point.x - ux, point.y - uy};
+    const Point pointer{event->x, event->y};
+    Point foot;
+    const double d = SegmentDistanceWithin(pointer, a, b, foot, engine->GetRadius());
+    if (d < 0.0)
+        return;
+    SnapCandidate c;
+    c.owner = this;
+    c.x = foot.x;
+    c.y = foot.y;
+    c.distance = d;
+    c.angle = lineAngle;
+    c.kind = SNAPKIND_LINE;
+    c.id = 0;
+    c.flags = 0;
+    engine->AddCandidate(&c);
+}
+
+// The box handles of GL_Object::Catch are left out on purpose: a guide has
+// no extent the user could grab.
+void GL_HLine::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+{
+    (void)current;
+    if (!event || !engine)
+        return;
+    CatchLineAt(angle, event, engine);
+}
+
+void GL_HLine::SetVisible(int flag)
+{
+    visible = static_cast<int16_t>(flag);
+}
+
+void GL_HLine::SetPoint(double x, double y)
+{
+    point = {x, y};
+}
+
+Point GL_HLine::GetPoint()
+{
+    return point;
+}
+
+void GL_HLine::SetAngle(double a)
+{
+    angle = a;
+}
+
+double GL_HLine::GetAngle()
+{
+    return angle;
+}
