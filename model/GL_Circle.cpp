@@ -47,6 +47,14 @@ void GL_Circle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curre
     const Point c = GetCentre();
     const double dx = event->x - c.x;
     const double dy = event->y - c.y;
+    // A pointer farther off than the radius beyond the outline in x or y
+    // (with a margin over rounding) catches no outline point; most objects
+    // of a drawing are that far, and the angle costs more than this test.
+    const double reach = (r + engine->GetRadius()) * (1.0 + 1e-9);
+    if (std::fabs(dx) > reach || std::fabs(dy) > reach) {
+        GL_Object::Catch(event, engine, current);
+        return;
+    }
     const double a = VectorAngle(dx, dy);
     const double d = std::fabs(std::sqrt(dx * dx + dy * dy) - r);
     if (d < engine->GetRadius()) {

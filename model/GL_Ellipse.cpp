@@ -209,7 +209,13 @@ void GL_Ellipse::Save(BaseSaver* saver) { saver->SaveEllipse(this); }
 // A degenerate ellipse (a radius of 0 or less) offers no outline point: the
 // outline has no direction to measure along, and nothing of it is drawn.
 void GL_Ellipse::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
-    if (radiusX > 0 && radiusY > 0) {
+    // The outline lies within the larger radius of the centre: a pointer
+    // farther off than that plus the snap radius in x or y (with a margin
+    // over rounding) catches nothing of it, and turning the pointer into the
+    // ellipse's frame costs four trigonometric calls.
+    const double reach = (std::max(radiusX, radiusY) + engine->GetRadius()) * (1.0 + 1e-9);
+    const bool inReach = std::fabs(event->x - centre.x) <= reach && std::fabs(event->y - centre.y) <= reach;
+    if (inReach && radiusX > 0 && radiusY > 0) {
         const Point p = RotatePoint({event->x, event->y}, centre, -tilt);
         const double k = radiusY / radiusX;
         const double a = VectorAngle(p.x - centre.x, (p.y - centre.y) / k);

@@ -185,6 +185,15 @@ void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cu
         return;
     const double radius = engine->GetRadius();
     const Point pointer{event->x, event->y};
+    // Corners and sides are the box's, each caught within the radius: a
+    // pointer farther off the box (by a margin over rounding) reaches none
+    // of them, and most objects of a drawing are that far.
+    const double reach = radius * (1.0 + 1e-9);
+    if (pointer.x < std::min(box.x1, box.x2) - reach || pointer.x > std::max(box.x1, box.x2) + reach ||
+        pointer.y < std::min(box.y1, box.y2) - reach || pointer.y > std::max(box.y1, box.y2) + reach) {
+        GL_Object::Catch(event, engine, current);
+        return;
+    }
     const Point corners[5] = {
         {}, {box.x1, box.y1}, {box.x2, box.y1}, {box.x2, box.y2}, {box.x1, box.y2},
     };
