@@ -275,9 +275,10 @@ TEST(PathSnapping, SegmentPointsBelongToThePathAndKeepTheirOpenEndFlags)
     EXPECT_EQ(point->owner, path.get());
     EXPECT_TRUE(point->flags & CANDFLAG_OPEN_END);
     // The segments' box handles are dropped; only the path's are offered.
-    for (const SnapCandidate& c : CatchAt(*path, 10.0, 5.0))
+    const std::vector<SnapCandidate> atCentre = CatchAt(*path, 10.0, 5.0);
+    for (const SnapCandidate& c : atCentre)
         EXPECT_EQ(c.owner, path.get());
-    const SnapCandidate* handle = Find(CatchAt(*path, 10.0, 5.0), SNAPKIND_HANDLE);
+    const SnapCandidate* handle = Find(atCentre, SNAPKIND_HANDLE);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->id, HANDLE_MID);
 }
