@@ -12,6 +12,8 @@
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
 #include "model/GL_GradientFiller.h"
+#include "model/GL_HLine.h"
+#include "model/GL_HSlicer.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Line.h"
 #include "model/GL_PictureFiller.h"
@@ -584,6 +586,58 @@ SvgTransform ParseSvgRotate(const char* transform)
     return rotation;
 }
 
+// ---- construction lines -----------------------------------------------------
+
+namespace {
+
+// Construction lines go to the construction list of the layer being read;
+// before any layer there is the default one.
+void AttachConstruction(GL_Object* container, GL_HLine* line)
+{
+    auto* layer = container ? dynamic_cast<GL_Layer*>(container->GetLayer()) : nullptr;
+    if (!layer) {
+        delete line;
+        return;
+    }
+    layer->AddConstructionLine(line);
+}
+
+void ReadHLine(GL_Object* container, const char** attributes)
+{
+    double x, y, angle;
+    if (!ReadNumbers(attributes, {{"x", &x}, {"y", &y}, {"ang", &angle}}))
+        return;
+    auto* line = new GL_HLine();
+    line->SetPoint(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
+    line->SetAngle(angle * kRadiansPerDegree);
+    line->SetVisible(1);
+    AttachConstruction(container, line);
+}
+
+// The step count is held to the slicer's bound so that no file can ask for
+// endless rays.
+void ReadHSlicer(GL_Object* container, const char** attributes)
+{
+    double x, y, angle, angle2;
+    long count = 0, direction = 0, type = 0;
+    if (!ReadNumbers(attributes, {{"x", &x}, {"y", &y}, {"ang", &angle}, {"ang2", &angle2}}) ||
+        !ParseSvgCount(FindSvgAttribute("count", attributes), 0, GL_HSlicer::kMaxCount, count) ||
+        !ParseSvgCount(FindSvgAttribute("dir", attributes), INT32_MIN, INT32_MAX, direction) ||
+        !ParseSvgInteger(FindSvgAttribute("type", attributes), type))
+        return;
+    auto* slicer = new GL_HSlicer();
+    slicer->SetPoint(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
+    slicer->SetAngle(angle * kRadiansPerDegree);
+    slicer->SetAngle2(angle2 * kRadiansPerDegree);
+    slicer->SetMode(static_cast<uint32_t>(type));
+    slicer->SetCount(static_cast<int32_t>(count));
+    slicer->SetDirection(static_cast<int32_t>(direction));
+    slicer->SetVisible(1);
+    AttachConstruction(container, slicer);
+}
+
+} // namespace
+
 // ---- the reader -------------------------------------------------------------
 
 SvgReaderState::SvgReaderState(GL_Project* project, const char* baseDir)
@@ -623,8 +677,10 @@ void SvgReaderState::OnStartElement(const char* name, const char** attributes)
             ReadRegPoly(attributes);
         else if (std::strcmp(local, "spline") == 0)
             ReadSpline(attributes);
-        // Construction lines ("hline", "hslicer") are read by the
-        // construction-line reader; until then they are passed over.
+        else if (std::strcmp(local, "hline") == 0)
+            ReadHLine(container, attributes);
+        else if (std::strcmp(local, "hslicer") == 0)
+            ReadHSlicer(container, attributes);
         return;
     }
     if (std::strcmp(name, "polygon") == 0)

@@ -17,6 +17,8 @@
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
 #include "model/GL_GradientFiller.h"
+#include "model/GL_HLine.h"
+#include "model/GL_HSlicer.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Line.h"
 #include "model/GL_Path.h"
@@ -623,6 +625,38 @@ int32_t SVGSaver::BeginConstruction()
 int32_t SVGSaver::EndConstruction()
 {
     Put("  </pq:construct > \n");
+    return 1;
+}
+
+int32_t SVGSaver::SaveHLine(GL_HLine* line)
+{
+    Put("    <pq:hline x=\"");
+    PutUser(line->GetPoint().x);
+    Put("\" y=\"");
+    PutUser(line->GetPoint().y);
+    Put("\" ang=\"");
+    PutNumber(line->GetAngle() * kDegreesPerRadian, 3);
+    Put("\" />\n");
+    return 1;
+}
+
+int32_t SVGSaver::SaveHSlicer(GL_HSlicer* slicer)
+{
+    Put("    <pq:hslicer x=\"");
+    PutUser(slicer->GetPoint().x);
+    Put("\" y=\"");
+    PutUser(slicer->GetPoint().y);
+    Put("\" ang=\"");
+    PutNumber(slicer->GetAngle() * kDegreesPerRadian, 3);
+    Put("\" ang2=\"");
+    PutNumber(slicer->GetAngle2() * kDegreesPerRadian, 3);
+    Put("\"   \tdir=\"");
+    PutInteger(slicer->GetDirection());
+    Put("\" count=\"");
+    PutInteger(slicer->GetCount());
+    Put("\" type=\"");
+    PutInteger(static_cast<long>(slicer->GetMode()));
+    Put("\" />\n");
     return 1;
 }
 

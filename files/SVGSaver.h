@@ -62,6 +62,8 @@ public:
     int32_t EndLayer(GL_Layer* layer) override;
     int32_t BeginConstruction() override;
     int32_t EndConstruction() override;
+    int32_t SaveHLine(GL_HLine* line) override;
+    int32_t SaveHSlicer(GL_HSlicer* slicer) override;
 
     // The fill attributes of an object; picture and gradient fillers are
     // collected for the definitions at the end of the file.
