@@ -45,7 +45,7 @@ Object* Label(int catalogId)
 Object* Row(Object* a, Object* b, Object* c, Object* d = nullptr)
 {
     return MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, a, MUIA_Group_Child, b,
-                         MUIA_Group_Child, c, d ? MUIA_Group_Child : TAG_IGNORE, d, TAG_DONE);
+                         MUIA_Group_Child, c, d ? Tag(MUIA_Group_Child) : Tag(TAG_IGNORE), d, TAG_DONE);
 }
 
 Object* PopButton()

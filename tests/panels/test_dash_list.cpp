@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -164,7 +165,8 @@ protected:
         RegisterCatalogTextLookup();
         static const ClassEntry table[] = {{"DashList", CreateDashListClass}};
         CreateClassesFrom(table, 1);
-        folder = std::filesystem::path(PENUMBRIX_BINARY_DIR) / "dash_list_test";
+        folder = std::filesystem::path(PENUMBRIX_BINARY_DIR) /
+                 ("dash_list_test_" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         setenv("PENUMBRIX_PROGDIR", folder.c_str(), 1);

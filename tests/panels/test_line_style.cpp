@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,7 +44,8 @@ protected:
     {
         mui::headless::Reset();
         RegisterCatalogTextLookup();
-        folder = std::filesystem::path(PENUMBRIX_BINARY_DIR) / "line_style_test";
+        folder = std::filesystem::path(PENUMBRIX_BINARY_DIR) /
+                 ("line_style_test_" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "linepattern") << "2 2 0\n3 1 0\n";
