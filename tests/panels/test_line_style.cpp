@@ -14,6 +14,7 @@
 #include "panels/DashList.h"
 #include "panels/LineStyleGroup.h"
 #include "panels/Palette.h"
+#include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"
 #include "test_object_window_support.h"
 
@@ -185,6 +186,9 @@ TEST_F(LineStyleTest, EachEditWritesOneMemberIntoTheObjectAndRedraws)
     const Case cases[] = {
         {"width typed", [&](LineStyleGroupData* d) { setTo(d->widthField, MUIA_String_Contents, IPTR("2.25")); },
          [](LineStyle& s) { s.width = 2.25; }},
+        // Only digits, '.' and ',' reach the field.
+        {"width typed by the user", [&](LineStyleGroupData* d) { mui::UserTyped(d->widthField, "-x2.75 mm"); },
+         [](LineStyle& s) { s.width = 2.75; }},
         {"width with a comma stops there",
          [&](LineStyleGroupData* d) { setTo(d->widthField, MUIA_String_Contents, IPTR("3,5")); },
          [](LineStyle& s) { s.width = 3.0; }},
