@@ -6,6 +6,7 @@
 #include "tools/BezierTool.h"
 #include "tools/CircleTool.h"
 #include "tools/EditTool.h"
+#include "tools/HLineTool.h"
 #include "tools/LineTool.h"
 #include "tools/PolygonTool.h"
 #include "tools/RectangleTool.h"
@@ -27,4 +28,5 @@ void RegisterStandardTools()
     RegisterToolFactory(TOOLINDEX_LINE, &Make<LineTool>);
     RegisterToolFactory(TOOLINDEX_POLYGON, &Make<PolygonTool>);
     RegisterToolFactory(TOOLINDEX_EDIT, &Make<EditTool>);
+    RegisterToolFactory(TOOLINDEX_CONSTRUCT, &Make<HLineTool>);
 }
