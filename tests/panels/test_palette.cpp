@@ -6,6 +6,7 @@
 #include "app/ClassRegistry.h"
 #include "panels/Palette.h"
 #include "platform/MuiHeadless.h"
+#include "platform/RastPort.h"
 
 namespace {
 
@@ -193,6 +194,43 @@ TEST_F(PaletteTest, ClickPicksACellAndMovesTheLinkedAdjusterAndSlider)
     ClickAt(_mright(palette), _mtop(palette) + 2);
     EXPECT_EQ(Data()->selected, 0);
     EXPECT_EQ(alphas.colors.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaletteTest, CellsAreDrawnInTheirColoursWithTheSelectedOnePressedIn)
+{
+    RastPort* rp = _rp(palette);
+    ASSERT_NE(rp, nullptr);
+    const int cellWidth = _width(palette) / 10;
+    const int cellHeight = _height(palette) / 2;
+    ASSERT_GE(cellWidth, 6);
+    ASSERT_GE(cellHeight, 4);
+    auto middleOf = [&](int cell) {
+        int x = _left(palette) + (cell % 10) * cellWidth + cellWidth / 2;
+        int y = _top(palette) + (cell / 10) * cellHeight + cellHeight / 2;
+        return ReadRGBPixel(rp, x, y) & 0xffffffu;
+    };
+    for (int cell : {0, 1, 6, 13, 19})
+        EXPECT_EQ(middleOf(cell), Palette::DefaultColors[cell] & 0xffffffu) << "cell " << cell;
+
+    // The top left corner of a cell is shadow when selected, shine when not.
+    auto cornerOf = [&](int cell) {
+        return ReadRGBPixel(rp, _left(palette) + (cell % 10) * cellWidth + 2, _top(palette) + (cell / 10) * cellHeight + 1) &
+               0xffffffu;
+    };
+    const ULONG shadow = PenColor(_pens(palette)[MPEN_SHADOW]) & 0xffffffu;
+    const ULONG shine = PenColor(_pens(palette)[MPEN_SHINE]) & 0xffffffu;
+    EXPECT_EQ(cornerOf(0), shadow);
+    EXPECT_EQ(cornerOf(1), shine);
+    set(palette, MUIA_Palette_Color, 0xffff0000u);
+    EXPECT_EQ(cornerOf(0), shine);
+    EXPECT_EQ(cornerOf(1), shadow);
+    // A colour written into a cell shows at once.
+    set(palette, MUIA_Palette_Color, 0x80123456u);
+    EXPECT_EQ(middleOf(1), 0x123456u);
 }
 
 } // namespace
