@@ -1,5 +1,7 @@
 #include "platform/GtkBackend.h"
 
+#include <unistd.h>
+
 #include "platform/Exec.h"
 #include "platform/GtkDialogs.h"
 #include "platform/GtkMirror.h"
@@ -40,8 +42,13 @@ window.penumbrix radiobutton, window.penumbrix checkbutton { padding: 0; min-hei
 window.penumbrix .penumbrix-selected { background-color: alpha(@theme_selected_bg_color, 0.35); }
 )css";
 
-gboolean KeepWatching(gint, GIOCondition, gpointer)
+// The pipe only wakes a sleeper; the signals themselves are kept apart, so
+// emptying it here loses nothing and keeps the context from staying ready.
+gboolean EmptyWakeupPipe(gint fd, GIOCondition, gpointer)
 {
+    char buffer[64];
+    while (read(fd, buffer, sizeof(buffer)) > 0) {
+    }
     return G_SOURCE_CONTINUE;
 }
 
@@ -69,7 +76,7 @@ GtkBackend::GtkBackend()
     tickSource_ = g_timeout_add(kTickMilliseconds, OnTick, this);
     int wakeup = SignalWakeupDescriptor();
     if (wakeup >= 0)
-        wakeupWatch_ = g_unix_fd_add(wakeup, G_IO_IN, KeepWatching, nullptr);
+        wakeupWatch_ = g_unix_fd_add(wakeup, G_IO_IN, EmptyWakeupPipe, nullptr);
 }
 
 GtkBackend::~GtkBackend()
