@@ -213,11 +213,13 @@ ToolResult HLineTool::InputSlicer(ToolEvent* event, SnapCandidate* caught)
     return {};
 }
 
-// The slicer stays hidden until the pointer moves off its centre.
+// The slicer stays hidden until the pointer moves off its centre. An
+// abandoned slicer is taken up again rather than freed: the canvas may still
+// hold it as the last changed object.
 void HLineTool::StartSlicer(const ToolEvent* event)
 {
-    delete slicer;
-    slicer = new GL_HSlicer();
+    if (!slicer)
+        slicer = new GL_HSlicer();
     centre = {event->x, event->y};
     slicer->SetAngle(kPi);
     slicer->SetAngle2(kPi);
@@ -264,8 +266,13 @@ ToolResult HLineTool::HandOverSlicer()
     return ToolResult::With(TOOLRES_CONSTRUCTION, handed);
 }
 
+// A preview the tool still holds is made like new instead of replaced, for
+// the same reason as an abandoned slicer.
 void HLineTool::NewPreview()
 {
-    delete preview;
-    preview = new GL_HLine();
+    if (!preview)
+        preview = new GL_HLine();
+    preview->SetPoint(0.0, 0.0);
+    preview->SetAngle(0.0);
+    preview->SetVisible(1);
 }
