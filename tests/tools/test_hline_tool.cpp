@@ -294,3 +294,25 @@ TEST_F(HLineToolTest, SwitchingOptionsAbandonsTheSlicer)
     EXPECT_NE(tool.GetSlicer(), nullptr);
     ExpectPoint(tool.GetSlicer()->GetPoint(), {3, 3});
 }
+
+TEST_F(HLineToolTest, WheelKeepsTheCountWithinTheSlicersBound)
+{
+    Choose(tool, HLineTool::MODE_SLICER);
+    Click(0, 0);
+    for (int32_t i = 0; i < GL_HSlicer::kMaxCount + 40; ++i)
+        Wheel(RAWKEY_WHEEL_UP);
+    EXPECT_EQ(tool.GetSlicer()->GetCount(), GL_HSlicer::kMaxCount);
+    for (int32_t i = 0; i < GL_HSlicer::kMaxCount + 40; ++i)
+        Wheel(RAWKEY_WHEEL_DOWN);
+    EXPECT_EQ(tool.GetSlicer()->GetCount(), 0);
+    EXPECT_TRUE(Rays(*tool.GetSlicer()).empty());
+}
+
+TEST_F(HLineToolTest, ReactivationTakesUpThePreviewItHolds)
+{
+    GL_HLine* preview = tool.GetPreview();
+    Move(4, 4); // over nothing: hidden
+    tool.Activate(nullptr);
+    EXPECT_EQ(tool.GetPreview(), preview);
+    EXPECT_EQ(preview->GetVisible(), 1);
+}
