@@ -33,6 +33,7 @@
 #include "render/DashClipper.h"
 #include "render/DashPattern.h"
 #include "render/SolidBlendPixfmt.h"
+#include "render/SolidScanlines.h"
 #include "render/SplineSegments.h"
 
 namespace {
@@ -556,7 +557,7 @@ void RenderBuffer::Fill(uint32_t colour)
     BaseRenderer renderer(format);
     ResetRasterizer();
     rasterizer.add_path(path);
-    agg::render_scanlines_aa_solid(rasterizer, scanline, renderer, FillColour(colour));
+    RenderSolidScanlines(rasterizer, scanline, renderer, FillColour(colour));
     ResetRasterizer();
 }
 
@@ -643,7 +644,7 @@ void RenderBuffer::Stroke(const LineStyle* style)
         } else {
             rasterise(path);
         }
-        agg::render_scanlines_aa_solid(rasterizer, scanline, renderer, StrokeColour(style->color));
+        RenderSolidScanlines(rasterizer, scanline, renderer, StrokeColour(style->color));
         if (hasVertex) GrowDirtyUnclamped(bx1, by1, bx2, by2);
     }
     path.remove_all();
