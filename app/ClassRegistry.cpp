@@ -17,7 +17,7 @@ const ClassEntry classTable[] = {
     {"ToolBar", CreateToolBarClass},
     {"ObjectListtree", CreateObjectListtreeClass},
     {"LineStyleGroup", CreateLineStyleGroupClass},
-    {"PositionSizeGroup", nullptr},
+    {"PositionSizeGroup", CreatePositionSizeGroupClass},
     {"ActionTipGroup", CreateActionTipGroupClass},
     {"FillGroup", nullptr},
     {"Palette", CreatePaletteClass},
@@ -28,7 +28,7 @@ const ClassEntry classTable[] = {
     {"GradientStop", nullptr},
     {"SteppedSlider", CreateSteppedSliderClass},
     {"AutoActivate", CreateAutoActivateClass},
-    {"ObjectGUIGroup", nullptr},
+    {"ObjectGUIGroup", CreateObjectGUIGroupClass},
 };
 
 const size_t classTableSize = sizeof(classTable) / sizeof(classTable[0]);
