@@ -234,9 +234,21 @@ __attribute__((target("avx2"))) void BlendSolidSpanAvx2(uint8_t* pixels, size_t 
 {
     const __m256i target = TargetLanes8(colour);
     const __m256i colourAlpha = _mm256_set1_epi16(colour[0]);
+    // An opaque colour over fully covered pixels replaces them: no need to
+    // read them, which is most of the work inside large opaque shapes.
+    const bool opaque = colour[0] == 0xFF;
+    uint32_t word;
+    std::memcpy(&word, colour, 4);
+    const __m256i solid = _mm256_set1_epi32(static_cast<int>(word));
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i* p = reinterpret_cast<__m256i*>(pixels + 4 * i);
+        uint64_t eight;
+        std::memcpy(&eight, covers + i, 8);
+        if (opaque && eight == ~uint64_t(0)) {
+            _mm256_storeu_si256(p, solid);
+            continue;
+        }
         _mm256_storeu_si256(p, BlendEight(_mm256_loadu_si256(p), SpreadCovers8(covers + i), target, colourAlpha));
     }
     BlendSolidSpanSse2(pixels + 4 * i, count - i, colour, covers + i);
