@@ -6,7 +6,6 @@
 #include "model/GL_Arc.h"
 #include "model/GL_Polygon.h"
 #include "model/Geometry.h"
-#include "tools/CanvasBreak.h"
 #include "tools/OptionBar.h"
 #include "tools/ThreePointFit.h"
 #include "tools/ToolInput.h"
@@ -46,7 +45,7 @@ OptionBar& ArcTool::Options()
     return *bar;
 }
 
-ArcTool::ArcTool() : rubberLine(new GL_Polygon)
+ArcTool::ArcTool() : DrawingTool(MODE_CENTRE), rubberLine(new GL_Polygon)
 {
     rubberLine->AddPoint(0.0, 0.0);
     rubberLine->AddPoint(0.0, 0.0);
@@ -56,7 +55,6 @@ ArcTool::ArcTool() : rubberLine(new GL_Polygon)
 
 ArcTool::~ArcTool()
 {
-    OptionBar::Forget(this);
     delete rubberLine;
 }
 
@@ -65,9 +63,7 @@ ArcTool::~ArcTool()
 // show.
 ToolResult ArcTool::Activate(Object* activeCanvas)
 {
-    canvas = activeCanvas;
-    OptionBar& bar = Options();
-    bar.Show(this, activeCanvas);
+    OptionBar& bar = ShowOptions(Options(), activeCanvas);
     FinishOrDiscard();
     const int32_t shown = bar.SelectedIn(1);
     mode = shown == MODE_THREE_POINTS ? MODE_THREE_POINTS : MODE_CENTRE;
@@ -76,16 +72,6 @@ ToolResult ArcTool::Activate(Object* activeCanvas)
     if (bar.Bar())
         closure = ClosureFromBar();
     return ToolResult::Mask(KINDMASK_ALL);
-}
-
-ToolResult ArcTool::Break(Object* breakCanvas)
-{
-    (void)breakCanvas;
-    if (state == 0)
-        return {};
-    state = 0;
-    current = arc;
-    return ToolResult::With(TOOLRES_DISCARD, arc);
 }
 
 Object* ArcTool::BuildContextMenu()
@@ -143,16 +129,6 @@ void ArcTool::ApplyClosure()
         DoMethod(canvas, MUIM_Display_Refresh);
 }
 
-// An arc begun in one mode is finished (or, without an end yet, discarded)
-// before the other mode takes over.
-void ArcTool::SetMode(int32_t newMode)
-{
-    if (newMode == mode)
-        return;
-    FinishOrDiscard();
-    mode = newMode;
-}
-
 // An arc is whole once it has its end: in centre mode from the end click on,
 // with three points once it went through them.
 bool ArcTool::HasWholeFigure() const
@@ -162,21 +138,18 @@ bool ArcTool::HasWholeFigure() const
     return state >= 2;
 }
 
-void ArcTool::FinishOrDiscard()
+// The shown object may be the rubber line; what is finished or broken off is
+// always the arc.
+GL_Object* ArcTool::Figure()
 {
-    if (state == 0)
-        return;
-    if (HasWholeFigure()) {
-        arc->ClearFlags(OBJFLAG_BUILDING);
-        state = 0;
-        current = arc;
-        if (canvas)
-            DoMethod(canvas, MUIM_Display_Refresh);
-        return;
-    }
-    BreakInCanvas(canvas);
-    if (state != 0)
-        Break(canvas); // no canvas to remove it: at least no step is left half done
+    return arc;
+}
+
+// Idle, the tool shows the last arc and no longer the rubber line.
+void ArcTool::ResetSteps()
+{
+    state = 0;
+    current = arc;
 }
 
 ToolResult ArcTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
@@ -208,14 +181,6 @@ ToolResult ArcTool::StartArc(Point p)
     current = arc;
     state = 1;
     return ToolResult::With(TOOLRES_CREATED, arc);
-}
-
-ToolResult ArcTool::Finish()
-{
-    arc->ClearFlags(OBJFLAG_BUILDING);
-    state = 0;
-    current = arc;
-    return ToolResult::With(TOOLRES_REDRAW);
 }
 
 // Centre mode: the first click is the centre, the second fixes the start and

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/Point.h"
-#include "tools/BaseTool.h"
+#include "tools/DrawingTool.h"
 
 class GL_Arc;
 class GL_Polygon;
@@ -13,7 +13,7 @@ class OptionBar;
 // elliptic by a further drag) or through three points; the option bar also
 // chooses whether arcs are open, closed by their chord or pie slices. A
 // rubber line of its own shows the first radius until the arc has an end.
-class ArcTool : public BaseTool {
+class ArcTool : public DrawingTool {
 public:
     enum Mode : int32_t {
         MODE_CENTRE = 1,
@@ -37,22 +37,17 @@ public:
 
     ArcTool();
     ~ArcTool() override;
-    ArcTool(const ArcTool&) = delete;
-    ArcTool& operator=(const ArcTool&) = delete;
 
     // The class-wide option bar, shared by the arc tools of all canvases.
     static OptionBar& Options();
 
     ToolResult Activate(Object* canvas) override;
-    ToolResult Break(Object* canvas) override;
     Object* BuildContextMenu() override;
     void MenuChoice(Object* item) override;
     void OptionChanged(int32_t index) override;
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
 
-    int32_t GetState() const { return state; }
-    int32_t GetMode() const { return mode; }
     int32_t GetClosure() const { return closure; }
     bool IsElliptic() const { return elliptic != 0; }
     // The tool's own rubber line; it never enters the drawing.
@@ -64,15 +59,13 @@ private:
     ToolResult StartArc(Point p);
     void FollowEnd(Point p, bool keepSide);
     bool FitArc();
-    ToolResult Finish();
     int32_t ClosureFromBar() const;
     void ApplyClosure();
-    void SetMode(int32_t newMode);
-    bool HasWholeFigure() const;
-    void FinishOrDiscard();
+    bool HasWholeFigure() const override;
+    GL_Object* Figure() override;
+    void ResetSteps() override;
 
-    int32_t state = 0; // 0 idle, 1, 2, or kEllipticStep
-    int32_t mode = MODE_CENTRE;
+    // state: 0 idle, 1, 2, or kEllipticStep
     Point firstPoint;  // the centre, or the first of three points
     Point secondPoint; // three points: where the arc ends
     Point thirdPoint;  // three points: the pointer, a point the arc passes
@@ -83,5 +76,4 @@ private:
     GL_Arc* arc = nullptr;            // being drawn or last drawn; belongs to the drawing
     GL_Polygon* rubberLine = nullptr; // owned
     GL_Object* current = nullptr;     // the rubber line while it moves, else the arc
-    Object* canvas = nullptr;         // where the tool was activated last
 };

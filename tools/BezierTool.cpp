@@ -24,19 +24,11 @@ OptionBar& BezierTool::Options()
     return *bar;
 }
 
-BezierTool::~BezierTool()
-{
-    OptionBar::Forget(this);
-}
-
 // The bar is shared with the other canvases, so the tool takes up whatever
 // mode it shows now.
 ToolResult BezierTool::Activate(Object* activeCanvas)
 {
-    canvas = activeCanvas;
-    OptionBar& bar = Options();
-    bar.Show(this, activeCanvas);
-    if (int32_t shown = bar.SelectedIn(1))
+    if (int32_t shown = ShowOptions(Options(), activeCanvas).SelectedIn(1))
         SetMode(shown);
     nextClick = NEXTCLICK_ADD;
     return ToolResult::Mask(KINDMASK_ALL);
@@ -46,16 +38,13 @@ ToolResult BezierTool::Activate(Object* activeCanvas)
 // menu's closed flag cannot reach it any more.
 ToolResult BezierTool::Break(Object* breakCanvas)
 {
-    (void)breakCanvas;
     if (state == 0)
         return {};
-    GL_Object* broken = current;
-    state = 0;
-    nextClick = NEXTCLICK_ADD;
+    const ToolResult broken = DrawingTool::Break(breakCanvas);
     bezier = nullptr;
     spline = nullptr;
     current = nullptr;
-    return ToolResult::With(TOOLRES_DISCARD, broken);
+    return broken;
 }
 
 Object* BezierTool::BuildContextMenu()
@@ -92,25 +81,13 @@ void BezierTool::OptionChanged(int32_t index)
 }
 
 // Every curve is whole from its first click (all of its points exist and
-// the unplaced ones sit where the pointer left them), so a curve begun in
-// one mode is finished as it stands before another mode takes over.
-void BezierTool::SetMode(int32_t newMode)
+// the unplaced ones sit where the pointer left them), so a curve cut short
+// by a mode change is finished as it stands. Each curve begins by adding
+// points, whatever the last one ended with.
+void BezierTool::ResetSteps()
 {
-    if (newMode == mode)
-        return;
-    if (state != 0)
-        FinishDrawing();
-    mode = newMode;
-}
-
-void BezierTool::FinishDrawing()
-{
-    if (current)
-        current->ClearFlags(OBJFLAG_BUILDING);
     state = 0;
     nextClick = NEXTCLICK_ADD;
-    if (canvas)
-        DoMethod(canvas, MUIM_Display_Refresh);
 }
 
 ToolResult BezierTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
@@ -127,14 +104,6 @@ ToolResult BezierTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
 GL_Object* BezierTool::GetObject()
 {
     return current;
-}
-
-ToolResult BezierTool::Finish()
-{
-    current->ClearFlags(OBJFLAG_BUILDING);
-    state = 0;
-    nextClick = NEXTCLICK_ADD;
-    return ToolResult::With(TOOLRES_REDRAW);
 }
 
 // Four-click mode: start, end, first control, second control. One-handle

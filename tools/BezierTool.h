@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/Point.h"
-#include "tools/BaseTool.h"
+#include "tools/DrawingTool.h"
 #include "tools/PolygonTool.h"
 
 class GL_Bezier;
@@ -13,7 +13,7 @@ class OptionBar;
 // Draws a cubic Bezier segment with four clicks, either start, end and the
 // two control points, or start, second control point and end with the first
 // control point on the start; and splines point by point.
-class BezierTool : public BaseTool {
+class BezierTool : public DrawingTool {
 public:
     // The modes, in the order of their radio buttons on the option bar.
     enum Mode : int32_t {
@@ -29,10 +29,7 @@ public:
         CATALOG_CLOSE_SPLINE = 107,
     };
 
-    BezierTool() = default;
-    ~BezierTool() override;
-    BezierTool(const BezierTool&) = delete;
-    BezierTool& operator=(const BezierTool&) = delete;
+    BezierTool() : DrawingTool(MODE_FOUR_CLICKS) {}
 
     // The class-wide option bar, shared by the curve tools of all canvases.
     static OptionBar& Options();
@@ -45,23 +42,17 @@ public:
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
 
-    int32_t GetState() const { return state; }
-    int32_t GetMode() const { return mode; }
     int32_t GetNextClick() const { return nextClick; }
 
 private:
     ToolResult BezierInput(const ToolEvent* event, Point p);
     ToolResult SplineInput(const ToolEvent* event, Point p);
     void PlaceBezierPoints(Point p);
-    ToolResult Finish();
-    void SetMode(int32_t newMode);
-    void FinishDrawing();
+    void ResetSteps() override;
 
-    int32_t state = 0; // 0 idle; Bezier: the clicks made; spline: the moving point
-    int32_t mode = MODE_FOUR_CLICKS;
+    // state: 0 idle; Bezier: the clicks made; spline: the moving point
     int32_t nextClick = NEXTCLICK_ADD;
     GL_Bezier* bezier = nullptr;  // modes 1 and 2; belongs to the drawing
     GL_Spline* spline = nullptr;  // mode 3; belongs to the drawing
     GL_Object* current = nullptr; // the curve being drawn or last drawn
-    Object* canvas = nullptr;     // where the tool was activated last
 };

@@ -7,7 +7,6 @@
 #include "model/GL_Ellipse.h"
 #include "model/GL_Polygon.h"
 #include "model/Geometry.h"
-#include "tools/CanvasBreak.h"
 #include "tools/OptionBar.h"
 #include "tools/ThreePointFit.h"
 #include "tools/ToolInput.h"
@@ -32,7 +31,7 @@ OptionBar& CircleTool::Options()
     return *bar;
 }
 
-CircleTool::CircleTool() : rubberLine(new GL_Polygon)
+CircleTool::CircleTool() : DrawingTool(MODE_CENTRE), rubberLine(new GL_Polygon)
 {
     rubberLine->AddPoint(0.0, 0.0);
     rubberLine->AddPoint(0.0, 0.0);
@@ -41,7 +40,6 @@ CircleTool::CircleTool() : rubberLine(new GL_Polygon)
 
 CircleTool::~CircleTool()
 {
-    OptionBar::Forget(this);
     delete rubberLine;
 }
 
@@ -49,22 +47,11 @@ CircleTool::~CircleTool()
 // mode it shows now.
 ToolResult CircleTool::Activate(Object* activeCanvas)
 {
-    canvas = activeCanvas;
-    OptionBar& bar = Options();
-    bar.Show(this, activeCanvas);
+    OptionBar& bar = ShowOptions(Options(), activeCanvas);
     FinishOrDiscard();
     if (int32_t shown = bar.SelectedIn(1))
         mode = shown;
     return ToolResult::Mask(KINDMASK_ALL);
-}
-
-ToolResult CircleTool::Break(Object* breakCanvas)
-{
-    (void)breakCanvas;
-    if (state == 0)
-        return {};
-    state = 0;
-    return ToolResult::With(TOOLRES_DISCARD, GetObject());
 }
 
 Object* CircleTool::BuildContextMenu()
@@ -92,17 +79,6 @@ void CircleTool::OptionChanged(int32_t index)
         SetMode(index);
 }
 
-// A figure begun in one mode is finished (or, with too little of it given,
-// discarded) before another mode takes over, so nothing is left in the
-// drawing still marked as being drawn.
-void CircleTool::SetMode(int32_t newMode)
-{
-    if (newMode == mode)
-        return;
-    FinishOrDiscard();
-    mode = newMode;
-}
-
 // A three-point circle is whole only once it went through three points; the
 // other figures are whole from their first click, as they stand.
 bool CircleTool::HasWholeFigure() const
@@ -110,23 +86,6 @@ bool CircleTool::HasWholeFigure() const
     if (mode == MODE_THREE_POINTS)
         return state == 2 && fitted;
     return state >= 1;
-}
-
-void CircleTool::FinishOrDiscard()
-{
-    if (state == 0)
-        return;
-    if (HasWholeFigure()) {
-        if (GL_Object* object = GetObject())
-            object->ClearFlags(OBJFLAG_BUILDING);
-        state = 0;
-        if (canvas)
-            DoMethod(canvas, MUIM_Display_Refresh);
-        return;
-    }
-    BreakInCanvas(canvas);
-    if (state != 0)
-        Break(canvas); // no canvas to remove it: at least no step is left half done
 }
 
 ToolResult CircleTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
@@ -145,13 +104,6 @@ GL_Object* CircleTool::GetObject()
     if (mode == MODE_ELLIPSE)
         return ellipse;
     return circle;
-}
-
-ToolResult CircleTool::Finish()
-{
-    GetObject()->ClearFlags(OBJFLAG_BUILDING);
-    state = 0;
-    return ToolResult::With(TOOLRES_REDRAW);
 }
 
 ToolResult CircleTool::CircleInput(const ToolEvent* event, Point p)

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/Point.h"
-#include "tools/BaseTool.h"
+#include "tools/DrawingTool.h"
 
 class GL_Circle;
 class GL_Ellipse;
@@ -14,7 +14,7 @@ class OptionBar;
 // points, and ellipses from the centre and two radii, axis-parallel or
 // tilted towards the pointer. A rubber line of its own shows the first chord
 // of a three-point circle until the circle can be fitted.
-class CircleTool : public BaseTool {
+class CircleTool : public DrawingTool {
 public:
     // The modes, in the order of their radio buttons on the option bar.
     enum Mode : int32_t {
@@ -31,22 +31,17 @@ public:
 
     CircleTool();
     ~CircleTool() override;
-    CircleTool(const CircleTool&) = delete;
-    CircleTool& operator=(const CircleTool&) = delete;
 
     // The class-wide option bar, shared by the circle tools of all canvases.
     static OptionBar& Options();
 
     ToolResult Activate(Object* canvas) override;
-    ToolResult Break(Object* canvas) override;
     Object* BuildContextMenu() override;
     void MenuChoice(Object* item) override;
     void OptionChanged(int32_t index) override;
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
 
-    int32_t GetState() const { return state; }
-    int32_t GetMode() const { return mode; }
     bool IsTilted() const { return tilted != 0; }
     // The tool's own rubber line; it never enters the drawing.
     GL_Polygon* GetRubberLine() const { return rubberLine; }
@@ -56,13 +51,9 @@ private:
     ToolResult ThreePointInput(const ToolEvent* event, Point p);
     ToolResult EllipseInput(const ToolEvent* event, Point p);
     bool FitCircle();
-    ToolResult Finish();
-    void SetMode(int32_t newMode);
-    bool HasWholeFigure() const;
-    void FinishOrDiscard();
+    bool HasWholeFigure() const override;
 
-    int32_t state = 0; // 0 idle, 1 after the first click, 2 after the second
-    int32_t mode = MODE_CENTRE;
+    // state: 0 idle, 1 after the first click, 2 after the second
     int16_t tilted = 0;
     Point firstPoint;  // the centre in modes 1 and 3
     Point secondPoint; // mode 2
@@ -71,5 +62,4 @@ private:
     GL_Circle* circle = nullptr;   // being drawn or last drawn; belongs to the drawing
     GL_Ellipse* ellipse = nullptr; // the same
     GL_Polygon* rubberLine = nullptr; // owned
-    Object* canvas = nullptr;         // where the tool was activated last
 };

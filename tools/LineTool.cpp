@@ -5,26 +5,12 @@
 #include "tools/OptionBar.h"
 #include "tools/ToolInput.h"
 
-LineTool::~LineTool()
-{
-    OptionBar::Forget(this);
-}
-
 ToolResult LineTool::Activate(Object* activeCanvas)
 {
     canvas = activeCanvas;
     OptionBar::ShowNone(this, activeCanvas);
     state = 0;
     return ToolResult::Mask(KINDMASK_ALL);
-}
-
-ToolResult LineTool::Break(Object* breakCanvas)
-{
-    (void)breakCanvas;
-    if (state == 0)
-        return {};
-    state = 0;
-    return ToolResult::With(TOOLRES_DISCARD, line);
 }
 
 // The tool has no bar, so an index only arrives when some other bar reports
@@ -34,18 +20,7 @@ ToolResult LineTool::Break(Object* breakCanvas)
 void LineTool::OptionChanged(int32_t index)
 {
     mode = index;
-    if (state != 0)
-        FinishDrawing();
-    state = 0;
-}
-
-void LineTool::FinishDrawing()
-{
-    if (line)
-        line->ClearFlags(OBJFLAG_BUILDING);
-    state = 0;
-    if (canvas)
-        DoMethod(canvas, MUIM_Display_Refresh);
+    FinishOrDiscard();
 }
 
 ToolResult LineTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
@@ -63,10 +38,8 @@ ToolResult LineTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
             state = 1;
             return ToolResult::With(TOOLRES_CREATED, line);
         }
-        state = 0;
         line->SetEnd(event->x, event->y);
-        line->ClearFlags(OBJFLAG_BUILDING);
-        return ToolResult::With(TOOLRES_REDRAW);
+        return Finish();
     }
     if (IsMove(event) && state != 0) {
         line->SetEnd(event->x, event->y);

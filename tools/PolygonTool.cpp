@@ -6,7 +6,6 @@
 #include "model/GL_Polygon.h"
 #include "model/GL_RegPoly.h"
 #include "model/Geometry.h"
-#include "tools/CanvasBreak.h"
 #include "tools/OptionBar.h"
 #include "tools/ToolInput.h"
 #include "tools/ToolMenu.h"
@@ -20,32 +19,14 @@ OptionBar& PolygonTool::Options()
     return *bar;
 }
 
-PolygonTool::~PolygonTool()
-{
-    OptionBar::Forget(this);
-}
-
 // The bar is shared with the other canvases, so the tool takes up whatever
 // mode it shows now.
 ToolResult PolygonTool::Activate(Object* activeCanvas)
 {
-    canvas = activeCanvas;
-    OptionBar& bar = Options();
-    bar.Show(this, activeCanvas);
-    if (int32_t shown = bar.SelectedIn(1))
+    if (int32_t shown = ShowOptions(Options(), activeCanvas).SelectedIn(1))
         SetMode(shown);
     nextClick = NEXTCLICK_ADD;
     return ToolResult::Mask(KINDMASK_ALL);
-}
-
-ToolResult PolygonTool::Break(Object* breakCanvas)
-{
-    (void)breakCanvas;
-    if (state == 0)
-        return {};
-    state = 0;
-    nextClick = NEXTCLICK_ADD;
-    return ToolResult::With(TOOLRES_DISCARD, GetObject());
 }
 
 Object* PolygonTool::BuildContextMenu()
@@ -81,17 +62,6 @@ void PolygonTool::OptionChanged(int32_t index)
         SetMode(index);
 }
 
-// A figure begun in one mode is finished (or, with too little of it given,
-// discarded) before another mode takes over: no mode ever continues from a
-// step of another.
-void PolygonTool::SetMode(int32_t newMode)
-{
-    if (newMode == mode)
-        return;
-    FinishOrDiscard();
-    mode = newMode;
-}
-
 // A kite, rhombus or parallelogram needs its first diagonal fixed; a free or
 // regular polygon is whole from its first click, as it stands.
 bool PolygonTool::HasWholeFigure() const
@@ -101,22 +71,11 @@ bool PolygonTool::HasWholeFigure() const
     return state >= 2;
 }
 
-void PolygonTool::FinishOrDiscard()
+// Each polygon begins by adding points, whatever the last one ended with.
+void PolygonTool::ResetSteps()
 {
-    if (state == 0)
-        return;
-    if (HasWholeFigure()) {
-        if (GL_Object* object = GetObject())
-            object->ClearFlags(OBJFLAG_BUILDING);
-        state = 0;
-        nextClick = NEXTCLICK_ADD;
-        if (canvas)
-            DoMethod(canvas, MUIM_Display_Refresh);
-        return;
-    }
-    BreakInCanvas(canvas);
-    if (state != 0)
-        Break(canvas); // no canvas to remove it: at least no step is left half done
+    state = 0;
+    nextClick = NEXTCLICK_ADD;
 }
 
 ToolResult PolygonTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
@@ -153,14 +112,6 @@ ToolResult PolygonTool::StartPolygon(Point p, bool closed)
     return ToolResult::With(TOOLRES_CREATED, polygon);
 }
 
-ToolResult PolygonTool::Finish(GL_Object* object)
-{
-    object->ClearFlags(OBJFLAG_BUILDING);
-    state = 0;
-    nextClick = NEXTCLICK_ADD;
-    return ToolResult::With(TOOLRES_REDRAW);
-}
-
 // The last point follows the pointer; each add-click fixes it and appends a
 // new one to follow.
 ToolResult PolygonTool::FreeInput(const ToolEvent* event, Point p)
@@ -174,7 +125,7 @@ ToolResult PolygonTool::FreeInput(const ToolEvent* event, Point p)
                 ++state;
             return ToolResult::With(TOOLRES_CHANGED, polygon);
         }
-        return Finish(polygon);
+        return Finish();
     }
     if (IsMove(event) && state != 0) {
         polygon->SetPoint(state, p.x, p.y);
@@ -216,7 +167,7 @@ ToolResult PolygonTool::QuadInput(const ToolEvent* event, Point p)
         return {};
     PlaceSecondDiagonal(p);
     if (click)
-        return Finish(polygon);
+        return Finish();
     return ToolResult::With(TOOLRES_CHANGED, polygon);
 }
 
@@ -262,7 +213,7 @@ ToolResult PolygonTool::RegularInput(const ToolEvent* event, Point p)
         }
         regularPolygon->SetPoint(state - 1, p.x, p.y);
         if (nextClick != NEXTCLICK_ADD)
-            return Finish(regularPolygon);
+            return Finish();
         if (regularPolygon->AddPoint(p.x, p.y))
             ++state;
         return ToolResult::With(TOOLRES_CHANGED, regularPolygon);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/Point.h"
-#include "tools/BaseTool.h"
+#include "tools/DrawingTool.h"
 
 class GL_Polygon;
 class GL_RegPoly;
@@ -20,7 +20,7 @@ enum NextClickAction : int32_t {
 // Draws free polygons point by point, kites, rhombi and parallelograms from
 // a first diagonal and a third point, and regular polygons whose rotated
 // copies the mouse wheel adds or takes away while drawing.
-class PolygonTool : public BaseTool {
+class PolygonTool : public DrawingTool {
 public:
     // The modes, in the order of their radio buttons on the option bar.
     enum Mode : int32_t {
@@ -40,24 +40,18 @@ public:
     static constexpr int32_t kMinSegments = 2;
     static constexpr int32_t kMaxSegments = 500;
 
-    PolygonTool() = default;
-    ~PolygonTool() override;
-    PolygonTool(const PolygonTool&) = delete;
-    PolygonTool& operator=(const PolygonTool&) = delete;
+    PolygonTool() : DrawingTool(MODE_FREE) {}
 
     // The class-wide option bar, shared by the polygon tools of all canvases.
     static OptionBar& Options();
 
     ToolResult Activate(Object* canvas) override;
-    ToolResult Break(Object* canvas) override;
     Object* BuildContextMenu() override;
     void MenuChoice(Object* item) override;
     void OptionChanged(int32_t index) override;
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
 
-    int32_t GetState() const { return state; }
-    int32_t GetMode() const { return mode; }
     int32_t GetNextClick() const { return nextClick; }
     int32_t GetSegmentCount() const { return segments; }
 
@@ -68,18 +62,14 @@ private:
     ToolResult WheelInput(const ToolEvent* event);
     ToolResult StartPolygon(Point p, bool closed);
     void PlaceSecondDiagonal(Point p);
-    ToolResult Finish(GL_Object* object);
-    void SetMode(int32_t newMode);
-    bool HasWholeFigure() const;
-    void FinishOrDiscard();
+    bool HasWholeFigure() const override;
+    void ResetSteps() override;
 
-    int32_t state = 0;   // 0 idle; the fixed points (free, regular) or the step reached
-    int32_t mode = MODE_FREE;
+    // state: the fixed points (free, regular) or the step reached
     int32_t nextClick = NEXTCLICK_ADD;
     int32_t segments = 3; // the wheel's count, kept from one regular polygon to the next
     double axisAngle = 0.0; // rhombus: direction of the first diagonal
     Point centre;           // kite, rhombus, parallelogram: the first click
     GL_Polygon* polygon = nullptr;      // modes 1-4: being drawn or last drawn; belongs to the drawing
     GL_RegPoly* regularPolygon = nullptr; // mode 5: the same
-    Object* canvas = nullptr;           // where the tool was activated last
 };

@@ -17,33 +17,20 @@ OptionBar& RectangleTool::Options()
     return *bar;
 }
 
-RectangleTool::~RectangleTool()
-{
-    OptionBar::Forget(this);
-}
-
 // The bar is shared with the other canvases, so the tool takes up whatever
 // mode the bar shows now; the state is left as it is.
 ToolResult RectangleTool::Activate(Object* activeCanvas)
 {
-    canvas = activeCanvas;
-    OptionBar& bar = Options();
-    bar.Show(this, activeCanvas);
+    const OptionBar& bar = ShowOptions(Options(), activeCanvas);
     if (int32_t shown = bar.SelectedIn(1))
         mode = shown;
     square = bar.IsSelected(OPTION_SQUARE) ? 1 : 0;
     return ToolResult::Mask(KINDMASK_ALL);
 }
 
-ToolResult RectangleTool::Break(Object* breakCanvas)
-{
-    (void)breakCanvas;
-    if (state == 0)
-        return {};
-    state = 0;
-    return ToolResult::With(TOOLRES_DISCARD, rectangle);
-}
-
+// A rectangle begun in one mode is finished as it stands before the other
+// mode takes over, so the first click keeps the meaning it had when it was
+// made. The square toggle only shapes the corners and applies at once.
 void RectangleTool::OptionChanged(int32_t index)
 {
     switch (index) {
@@ -52,27 +39,6 @@ void RectangleTool::OptionChanged(int32_t index)
     case OPTION_SQUARE: square = Options().IsSelected(OPTION_SQUARE) ? 1 : 0; break;
     default: break;
     }
-}
-
-// A rectangle begun in one mode is finished as it stands before the other
-// mode takes over, so the first click keeps the meaning it had when it was
-// made. The square toggle only shapes the corners and applies at once.
-void RectangleTool::SetMode(int32_t newMode)
-{
-    if (newMode == mode)
-        return;
-    if (state != 0)
-        FinishDrawing();
-    mode = newMode;
-}
-
-void RectangleTool::FinishDrawing()
-{
-    if (rectangle)
-        rectangle->ClearFlags(OBJFLAG_BUILDING);
-    state = 0;
-    if (canvas)
-        DoMethod(canvas, MUIM_Display_Refresh);
 }
 
 ToolResult RectangleTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
@@ -91,9 +57,7 @@ ToolResult RectangleTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
             return ToolResult::With(TOOLRES_CREATED, rectangle);
         }
         UpdateCorners(PointerPoint(event));
-        rectangle->ClearFlags(OBJFLAG_BUILDING);
-        state = 0;
-        return ToolResult::With(TOOLRES_REDRAW);
+        return Finish();
     }
     if (IsMove(event) && state != 0) {
         UpdateCorners(PointerPoint(event));

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "model/Point.h"
-#include "tools/BaseTool.h"
+#include "tools/DrawingTool.h"
 
 class GL_Rectangle;
 class OptionBar;
 
 // Draws axis-parallel rectangles with click, move, click: from corner to
 // corner or from the centre outwards, optionally held square.
-class RectangleTool : public BaseTool {
+class RectangleTool : public DrawingTool {
 public:
     // The modes, in the order of their radio buttons on the option bar.
     enum Mode : int32_t {
@@ -24,34 +24,24 @@ public:
         OPTION_SQUARE = 3,
     };
 
-    RectangleTool() = default;
-    ~RectangleTool() override;
-    RectangleTool(const RectangleTool&) = delete;
-    RectangleTool& operator=(const RectangleTool&) = delete;
+    RectangleTool() : DrawingTool(MODE_TWO_CORNERS) {}
 
     // The class-wide option bar, shared by the rectangle tools of all canvases.
     static OptionBar& Options();
 
     ToolResult Activate(Object* canvas) override;
-    ToolResult Break(Object* canvas) override;
     void OptionChanged(int32_t index) override;
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
 
-    int32_t GetState() const { return state; }
-    int32_t GetMode() const { return mode; }
     bool IsSquare() const { return square != 0; }
 
 private:
     Point PointerPoint(const ToolEvent* event) const;
     void UpdateCorners(Point p);
-    void SetMode(int32_t newMode);
-    void FinishDrawing();
 
-    int32_t state = 0;              // 0 idle, 1 drawing
-    int32_t mode = MODE_TWO_CORNERS;
+    // state: 0 idle, 1 drawing
     int32_t square = 0;             // the square toggle, read at activation and on its change
     Point start;                    // the first click: a corner, or the centre
     GL_Rectangle* rectangle = nullptr; // being drawn or last drawn; belongs to the drawing
-    Object* canvas = nullptr;       // where the tool was activated last
 };

@@ -1,0 +1,65 @@
+#include "tools/DrawingTool.h"
+
+#include "app/PrivateIds.h"
+#include "model/GL_Object.h"
+#include "platform/Intuition.h"
+#include "tools/CanvasBreak.h"
+#include "tools/OptionBar.h"
+
+DrawingTool::~DrawingTool()
+{
+    OptionBar::Forget(this);
+}
+
+ToolResult DrawingTool::Break(Object* breakCanvas)
+{
+    (void)breakCanvas;
+    if (state == 0)
+        return {};
+    GL_Object* broken = Figure();
+    ResetSteps();
+    return ToolResult::With(TOOLRES_DISCARD, broken);
+}
+
+OptionBar& DrawingTool::ShowOptions(OptionBar& bar, Object* activeCanvas)
+{
+    canvas = activeCanvas;
+    bar.Show(this, activeCanvas);
+    return bar;
+}
+
+void DrawingTool::SetMode(int32_t newMode)
+{
+    if (newMode == mode)
+        return;
+    FinishOrDiscard();
+    mode = newMode;
+}
+
+void DrawingTool::FinishOrDiscard()
+{
+    if (state == 0)
+        return;
+    if (HasWholeFigure()) {
+        EndFigure();
+        if (canvas)
+            DoMethod(canvas, MUIM_Display_Refresh);
+        return;
+    }
+    BreakInCanvas(canvas);
+    if (state != 0)
+        Break(canvas); // no canvas to remove it: at least no step is left half done
+}
+
+ToolResult DrawingTool::Finish()
+{
+    EndFigure();
+    return ToolResult::With(TOOLRES_REDRAW);
+}
+
+void DrawingTool::EndFigure()
+{
+    if (GL_Object* figure = Figure())
+        figure->ClearFlags(OBJFLAG_BUILDING);
+    ResetSteps();
+}

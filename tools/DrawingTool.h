@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "tools/BaseTool.h"
+
+class OptionBar;
+
+// The common ground of the tools that draw one object with clicks and moves:
+// the step reached, the mode, the canvas they were activated in last, and
+// the rule that a figure under way is finished (or, with too little of it
+// given, discarded) before anything else takes over, so that no object is
+// left in the drawing still marked as being drawn and no mode continues from
+// a step of another.
+class DrawingTool : public BaseTool {
+public:
+    ~DrawingTool() override;
+    DrawingTool(const DrawingTool&) = delete;
+    DrawingTool& operator=(const DrawingTool&) = delete;
+
+    // The figure under way leaves the drawing; nothing happens when idle.
+    ToolResult Break(Object* canvas) override;
+
+    int32_t GetState() const { return state; }
+    int32_t GetMode() const { return mode; }
+
+protected:
+    explicit DrawingTool(int32_t firstMode) : mode(firstMode) {}
+
+    // Remembers the canvas and shows the bar there; answers the bar.
+    OptionBar& ShowOptions(OptionBar& bar, Object* activeCanvas);
+    void SetMode(int32_t newMode);
+    void FinishOrDiscard();
+    // Ends the figure at its last step: the canvas shows it anew.
+    ToolResult Finish();
+
+    // Whether the figure under way may stay as it stands. By default every
+    // figure is whole from its first click: all of its points exist.
+    virtual bool HasWholeFigure() const { return true; }
+    // The object being drawn, which need not be the one shown (a rubber line).
+    virtual GL_Object* Figure() { return GetObject(); }
+    // Back to idle; tools with more to forget between figures add it here.
+    virtual void ResetSteps() { state = 0; }
+
+    int32_t state = 0; // 0 idle, else the step reached
+    int32_t mode;
+    Object* canvas = nullptr; // where the tool was activated last
+
+private:
+    void EndFigure();
+};
