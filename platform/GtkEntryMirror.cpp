@@ -60,6 +60,9 @@ void GtkEntryMirror::DoRefresh(ULONG)
                                                                                      : 0.0f);
     gtk_entry_set_visibility(GTK_ENTRY(entry_), XGET(obj, MUIA_String_Secret) ? FALSE : TRUE);
     std::string contents = ToUtf8(internal::TextOf(XGET(obj, MUIA_String_Contents)));
+    // A one-line field has no line ends to show; GTK would draw them as glyphs.
+    while (!contents.empty() && (contents.back() == '\n' || contents.back() == '\r'))
+        contents.pop_back();
     if (contents != gtk_entry_get_text(GTK_ENTRY(entry_)))
         gtk_entry_set_text(GTK_ENTRY(entry_), contents.c_str());
 }

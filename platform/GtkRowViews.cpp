@@ -68,7 +68,10 @@ GtkWidget* MakeRowView(GtkTreeModel* model, int columns, int rowHeight)
         gtk_cell_renderer_set_padding(text, 2, 0);
         gtk_cell_renderer_set_padding(picture, 0, 0);
         gtk_cell_renderer_set_fixed_size(text, -1, std::max(1, rowHeight - separator));
-        g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        // Only the last, expanding column gives way: an ellipsized text asks
+        // for almost no width, which would squeeze the leading columns to "...".
+        if (i == columns - 1)
+            g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
         gtk_tree_view_column_pack_start(column, picture, FALSE);
         gtk_tree_view_column_pack_start(column, text, TRUE);
         gtk_tree_view_column_add_attribute(column, picture, "pixbuf", 2 * i);
