@@ -12,6 +12,7 @@
 #include "model/LineStyle.h"
 #include "model/Point.h"
 #include "render/DirtyRect.h"
+#include "render/CellSort.h"
 #include "render/RasterizerSweep.h"
 
 // Owned by the platform layer; Blit hands it on untouched (render/BlitTarget.h).
