@@ -185,10 +185,10 @@ IPTR PositionSizeGroup::Set(IClass* cl, Object* obj, opSet* msg)
         switch (tag->ti_Tag) {
         case MUIA_PositionSizeGroup_Object:
         case MUIA_ObjectWindow_Object: ShowObject(d, reinterpret_cast<GL_Object*>(tag->ti_Data)); break;
-        case MUIA_PositionSizeGroup_LockTopLeft: SetLock(obj, d, d->lockTopLeft, tag->ti_Data != 0); break;
-        case MUIA_PositionSizeGroup_LockBottomRight: SetLock(obj, d, d->lockBottomRight, tag->ti_Data != 0); break;
-        case MUIA_PositionSizeGroup_LockCentre: SetLock(obj, d, d->lockCentre, tag->ti_Data != 0); break;
-        case MUIA_PositionSizeGroup_LockSize: SetLock(obj, d, d->lockSize, tag->ti_Data != 0); break;
+        case MUIA_PositionSizeGroup_LockTopLeft: SetLock(d, d->lockTopLeft, tag->ti_Data != 0); break;
+        case MUIA_PositionSizeGroup_LockBottomRight: SetLock(d, d->lockBottomRight, tag->ti_Data != 0); break;
+        case MUIA_PositionSizeGroup_LockCentre: SetLock(d, d->lockCentre, tag->ti_Data != 0); break;
+        case MUIA_PositionSizeGroup_LockSize: SetLock(d, d->lockSize, tag->ti_Data != 0); break;
         default: break;
         }
     }
@@ -218,9 +218,8 @@ void PositionSizeGroup::ShowObject(PositionSizeGroupData* d, GL_Object* object)
 }
 
 // At most one lock is on; a locked row keeps its values but takes no input.
-void PositionSizeGroup::SetLock(Object* obj, PositionSizeGroupData* d, Object* lock, bool on)
+void PositionSizeGroup::SetLock(PositionSizeGroupData* d, Object* lock, bool on)
 {
-    (void)obj;
     Object* rows[][3] = {{d->lockTopLeft, d->leftField, d->topField},
                          {d->lockBottomRight, d->rightField, d->bottomField},
                          {d->lockCentre, d->centreXField, d->centreYField},

@@ -74,6 +74,6 @@ private:
     static void Connect(Object* obj, PositionSizeGroupData* d);
 
     static void ShowObject(PositionSizeGroupData* d, GL_Object* object);
-    static void SetLock(Object* obj, PositionSizeGroupData* d, Object* lock, bool on);
+    static void SetLock(PositionSizeGroupData* d, Object* lock, bool on);
     static void Apply(Object* obj, PositionSizeGroupData* d, IPTR field, const char* text);
 };

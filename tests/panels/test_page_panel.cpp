@@ -6,6 +6,7 @@
 
 #include "app/Catalog.h"
 #include "app/ClassRegistry.h"
+#include "model/GL_List.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
 #include "model/ModelHooks.h"
@@ -62,6 +63,26 @@ MUI_CustomClass* PageAppClass()
     return mcc;
 }
 
+// The model leaves the layers and objects to whoever made them.
+void CollectTree(GL_Object* obj, std::vector<GL_Object*>& all)
+{
+    if (!obj)
+        return;
+    all.push_back(obj);
+    if (auto* list = dynamic_cast<GL_List*>(obj)) {
+        for (GL_Object* child : list->GetChildren())
+            CollectTree(child, all);
+    }
+}
+
+void DeleteDrawing(GL_Project* project)
+{
+    std::vector<GL_Object*> all;
+    CollectTree(project, all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        delete *it;
+}
+
 // What the panel and the project hold after an action.
 struct PageState {
     int32_t format;
@@ -101,8 +122,9 @@ protected:
         ObjectGUIGroup::DisposePagePanel();
         if (canvas)
             MUI_DisposeObject(canvas);
-        for (GL_Project* p : {project, second})
-            delete p;
+        DeleteDrawing(project);
+        DeleteDrawing(second);
+        DeleteClasses();
     }
 
     Object* Widget(IPTR userData) { return reinterpret_cast<Object*>(DoMethod(panel, MUIM_FindUData, userData)); }

@@ -8,6 +8,7 @@
 #include "app/Catalog.h"
 #include "app/ClassRegistry.h"
 #include "model/GL_Line.h"
+#include "model/GL_List.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
 #include "panels/PositionSizeGroup.h"
@@ -63,6 +64,26 @@ MUI_CustomClass* AppClass()
     return mcc;
 }
 
+// The model leaves the layers and objects to whoever made them.
+void CollectTree(GL_Object* obj, std::vector<GL_Object*>& all)
+{
+    if (!obj)
+        return;
+    all.push_back(obj);
+    if (auto* list = dynamic_cast<GL_List*>(obj)) {
+        for (GL_Object* child : list->GetChildren())
+            CollectTree(child, all);
+    }
+}
+
+void DeleteDrawing(GL_Project* project)
+{
+    std::vector<GL_Object*> all;
+    CollectTree(project, all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        delete *it;
+}
+
 struct Box {
     double x1, y1, x2, y2;
 };
@@ -99,7 +120,8 @@ protected:
             MUI_DisposeObject(app);
         if (canvas)
             MUI_DisposeObject(canvas);
-        delete project;
+        DeleteDrawing(project);
+        DeleteClasses();
     }
 
     // The box (10, 20) - (30, 60), middle (20, 40), not turned.
