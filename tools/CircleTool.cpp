@@ -88,10 +88,13 @@ bool CircleTool::HasWholeFigure() const
     return state >= 1;
 }
 
+// Only clicks and moves draw, and only a click begins a figure.
 ToolResult CircleTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
 {
     (void)caught;
-    if (!event)
+    if (!event || (!IsClick(event) && !IsMove(event)))
+        return {};
+    if (state == 0 && !IsClick(event))
         return {};
     const Point p{event->x, event->y};
     if (mode == MODE_ELLIPSE)
@@ -106,23 +109,26 @@ GL_Object* CircleTool::GetObject()
     return circle;
 }
 
+// The first click places the centre (or, with three points, the first
+// point) of either figure.
+ToolResult CircleTool::StartFigure(GL_Object* figure, Point p)
+{
+    firstPoint = p;
+    figure->MoveCentreTo(p.x, p.y);
+    figure->SetFlags(OBJFLAG_BUILDING);
+    state = 1;
+    return ToolResult::With(TOOLRES_CREATED, figure);
+}
+
 ToolResult CircleTool::CircleInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
-    if (!click && !IsMove(event))
-        return {};
     if (state == 0) {
-        if (!click)
-            return {};
         circle = new GL_Circle;
-        firstPoint = p;
-        circle->MoveCentreTo(p.x, p.y);
-        circle->SetFlags(OBJFLAG_BUILDING);
         rubberLine->SetPoint(0, p.x, p.y);
         rubberLine->SetPoint(1, p.x, p.y);
         fitted = false;
-        state = 1;
-        return ToolResult::With(TOOLRES_CREATED, circle);
+        return StartFigure(circle, p);
     }
     if (mode == MODE_THREE_POINTS)
         return ThreePointInput(event, p);
@@ -179,17 +185,9 @@ bool CircleTool::FitCircle()
 ToolResult CircleTool::EllipseInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
-    if (!click && !IsMove(event))
-        return {};
     if (state == 0) {
-        if (!click)
-            return {};
         ellipse = new GL_Ellipse;
-        firstPoint = p;
-        ellipse->MoveCentreTo(p.x, p.y);
-        ellipse->SetFlags(OBJFLAG_BUILDING);
-        state = 1;
-        return ToolResult::With(TOOLRES_CREATED, ellipse);
+        return StartFigure(ellipse, p);
     }
     const double r = Distance(p, firstPoint);
     if (state == 1) {

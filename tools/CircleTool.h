@@ -47,6 +47,7 @@ public:
     GL_Polygon* GetRubberLine() const { return rubberLine; }
 
 private:
+    ToolResult StartFigure(GL_Object* figure, Point p);
     ToolResult CircleInput(const ToolEvent* event, Point p);
     ToolResult ThreePointInput(const ToolEvent* event, Point p);
     ToolResult EllipseInput(const ToolEvent* event, Point p);
