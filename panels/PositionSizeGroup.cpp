@@ -35,6 +35,42 @@ Object* LockMark()
     return MUI_MakeObject(MUIO_Checkmark, nullptr);
 }
 
+Object* Space(bool vertical, LONG size)
+{
+    return MUI_MakeObject(vertical ? MUIO_VSpace : MUIO_HSpace, size);
+}
+
+// Row by row: label, field, label, field, lock, with thin rows of space
+// between; the first row heads the lock column. Null when a part is
+// missing (what was made is disposed of).
+Object* LockGrid(const PositionSizeGroupData& parts)
+{
+    constexpr LONG kRowGap = 2;
+    Object* children[] = {
+        Space(false, 0), Space(false, 0), Space(false, 0), Space(false, 0), Label(163),
+        Label(164), parts.leftField, Label(165), parts.topField, parts.lockTopLeft,
+        Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap),
+        Label(166), parts.rightField, Label(167), parts.bottomField, parts.lockBottomRight,
+        Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap),
+        Label(168), parts.centreXField, Label(169), parts.centreYField, parts.lockCentre,
+        Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap),
+        Label(170), parts.widthField, Label(171), parts.heightField, parts.lockSize,
+    };
+    Object* grid = MUI_NewObject(MUIC_Group, MUIA_Group_Columns, kColumns, TAG_DONE);
+    bool complete = grid != nullptr;
+    for (Object* child : children)
+        complete = complete && child;
+    if (!complete) {
+        for (Object* child : children)
+            MUI_DisposeObject(child);
+        MUI_DisposeObject(grid);
+        return nullptr;
+    }
+    for (Object* child : children)
+        DoMethod(grid, OM_ADDMEMBER, child);
+    return grid;
+}
+
 // A scaling along one axis by num / den about origin; a box without extent
 // along that axis (den 0) cannot be scaled to a size.
 bool ResizeAlong(GL_Object* obj, bool horizontal, Point origin, double num, double den)
@@ -105,22 +141,10 @@ IPTR PositionSizeGroup::New(IClass* cl, Object* obj, opSet* msg)
     parts.lockBottomRight = LockMark();
     parts.lockCentre = LockMark();
     parts.lockSize = LockMark();
-    // Row by row: label, field, label, field, lock.
-    Object* grid = MUI_NewObject(
-        MUIC_Group, MUIA_Group_Columns, kColumns,
-        MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0), MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0),
-        MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0), MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0),
-        MUIA_Group_Child, Label(163),
-        MUIA_Group_Child, Label(164), MUIA_Group_Child, parts.leftField, MUIA_Group_Child, Label(165),
-        MUIA_Group_Child, parts.topField, MUIA_Group_Child, parts.lockTopLeft,
-        MUIA_Group_Child, Label(166), MUIA_Group_Child, parts.rightField, MUIA_Group_Child, Label(167),
-        MUIA_Group_Child, parts.bottomField, MUIA_Group_Child, parts.lockBottomRight,
-        MUIA_Group_Child, Label(168), MUIA_Group_Child, parts.centreXField, MUIA_Group_Child, Label(169),
-        MUIA_Group_Child, parts.centreYField, MUIA_Group_Child, parts.lockCentre,
-        MUIA_Group_Child, Label(170), MUIA_Group_Child, parts.widthField, MUIA_Group_Child, Label(171),
-        MUIA_Group_Child, parts.heightField, MUIA_Group_Child, parts.lockSize, TAG_DONE);
-    // A part that could not be made makes the page fail; the grid takes
-    // what was made with it.
+    // A part that could not be made makes the page fail.
+    Object* grid = LockGrid(parts);
+    if (!grid)
+        return 0;
     Object* created = DoSuperNew(cl, obj, MUIA_Group_Child, grid, MUIA_Group_Child,
                                  MUI_MakeObject(MUIO_VSpace, 0), TAG_MORE, msg->ops_AttrList);
     if (!created)
