@@ -157,26 +157,15 @@ ToolResult BezierTool::BezierInput(const ToolEvent* event, Point p)
 // new one to follow.
 ToolResult BezierTool::SplineInput(const ToolEvent* event, Point p)
 {
-    if (IsClick(event)) {
-        if (state == 0) {
-            spline = new GL_Spline;
-            spline->AddPoint(p.x, p.y);
-            spline->AddPoint(p.x, p.y);
-            spline->SetFlags(OBJFLAG_BUILDING);
-            current = spline;
-            state = 1;
-            return ToolResult::With(TOOLRES_CREATED, spline);
-        }
-        spline->SetPoint(state, p.x, p.y);
-        if (nextClick != NEXTCLICK_ADD)
-            return Finish();
-        if (spline->AddPoint(p.x, p.y))
-            ++state;
-        return ToolResult::With(TOOLRES_CHANGED, spline);
-    }
-    if (IsMove(event) && state != 0) {
-        spline->SetPoint(state, p.x, p.y);
-        return ToolResult::With(TOOLRES_CHANGED, spline);
-    }
-    return {};
+    if (state != 0)
+        return PlacePointByPoint(spline, event, p, state, nextClick == NEXTCLICK_ADD);
+    if (!IsClick(event))
+        return {};
+    spline = new GL_Spline;
+    spline->AddPoint(p.x, p.y);
+    spline->AddPoint(p.x, p.y);
+    spline->SetFlags(OBJFLAG_BUILDING);
+    current = spline;
+    state = 1;
+    return ToolResult::With(TOOLRES_CREATED, spline);
 }

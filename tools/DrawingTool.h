@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "model/Point.h"
 #include "tools/BaseTool.h"
+#include "tools/ToolInput.h"
 
 class OptionBar;
 
@@ -33,6 +35,11 @@ protected:
     void FinishOrDiscard();
     // Ends the figure at its last step: the canvas shows it anew.
     ToolResult Finish();
+    // A figure drawn point by point, once begun: its moving point follows the
+    // pointer; a click fixes it and, when it adds, appends a new one to
+    // follow (the state counts them), else ends the figure.
+    template <class Shape>
+    ToolResult PlacePointByPoint(Shape* figure, const ToolEvent* event, Point p, int32_t moving, bool clickAdds);
 
     // Whether the figure under way may stay as it stands. By default every
     // figure is whole from its first click: all of its points exist.
@@ -49,3 +56,18 @@ protected:
 private:
     void EndFigure();
 };
+
+template <class Shape>
+ToolResult DrawingTool::PlacePointByPoint(Shape* figure, const ToolEvent* event, Point p, int32_t moving,
+                                          bool clickAdds)
+{
+    const bool click = IsClick(event);
+    if (!click && !IsMove(event))
+        return {};
+    figure->SetPoint(moving, p.x, p.y);
+    if (click && !clickAdds)
+        return Finish();
+    if (click && figure->AddPoint(p.x, p.y))
+        ++state;
+    return ToolResult::With(TOOLRES_CHANGED, figure);
+}

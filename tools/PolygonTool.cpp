@@ -116,22 +116,9 @@ ToolResult PolygonTool::StartPolygon(Point p, bool closed)
 // new one to follow.
 ToolResult PolygonTool::FreeInput(const ToolEvent* event, Point p)
 {
-    if (IsClick(event)) {
-        if (state == 0)
-            return StartPolygon(p, false);
-        polygon->SetPoint(state, p.x, p.y);
-        if (nextClick == NEXTCLICK_ADD) {
-            if (polygon->AddPoint(p.x, p.y))
-                ++state;
-            return ToolResult::With(TOOLRES_CHANGED, polygon);
-        }
-        return Finish();
-    }
-    if (IsMove(event) && state != 0) {
-        polygon->SetPoint(state, p.x, p.y);
-        return ToolResult::With(TOOLRES_CHANGED, polygon);
-    }
-    return {};
+    if (state == 0)
+        return IsClick(event) ? StartPolygon(p, false) : ToolResult{};
+    return PlacePointByPoint(polygon, event, p, state, nextClick == NEXTCLICK_ADD);
 }
 
 // Points are numbered from 0: the first diagonal joins 0 and 2 through the
@@ -202,27 +189,16 @@ ToolResult PolygonTool::RegularInput(const ToolEvent* event, Point p)
 {
     if (event->eventClass == IDCMP_RAWKEY)
         return WheelInput(event);
-    if (IsClick(event)) {
-        if (state == 0) {
-            regularPolygon = new GL_RegPoly;
-            regularPolygon->MoveCentreTo(p.x, p.y);
-            regularPolygon->AddPoint(p.x, p.y);
-            regularPolygon->SetFlags(OBJFLAG_BUILDING);
-            state = 1;
-            return ToolResult::With(TOOLRES_CREATED, regularPolygon);
-        }
-        regularPolygon->SetPoint(state - 1, p.x, p.y);
-        if (nextClick != NEXTCLICK_ADD)
-            return Finish();
-        if (regularPolygon->AddPoint(p.x, p.y))
-            ++state;
-        return ToolResult::With(TOOLRES_CHANGED, regularPolygon);
-    }
-    if (IsMove(event) && state != 0) {
-        regularPolygon->SetPoint(state - 1, p.x, p.y);
-        return ToolResult::With(TOOLRES_CHANGED, regularPolygon);
-    }
-    return {};
+    if (state != 0)
+        return PlacePointByPoint(regularPolygon, event, p, state - 1, nextClick == NEXTCLICK_ADD);
+    if (!IsClick(event))
+        return {};
+    regularPolygon = new GL_RegPoly;
+    regularPolygon->MoveCentreTo(p.x, p.y);
+    regularPolygon->AddPoint(p.x, p.y);
+    regularPolygon->SetFlags(OBJFLAG_BUILDING);
+    state = 1;
+    return ToolResult::With(TOOLRES_CREATED, regularPolygon);
 }
 
 // The count stays with the tool: a new polygon starts with its own three
