@@ -2,6 +2,7 @@
 
 #include "app/DisplayTools.h"
 #include "tools/BaseTool.h"
+#include "tools/AlignTool.h"
 #include "tools/ArcTool.h"
 #include "tools/BezierTool.h"
 #include "tools/CircleTool.h"
@@ -29,4 +30,5 @@ void RegisterStandardTools()
     RegisterToolFactory(TOOLINDEX_POLYGON, &Make<PolygonTool>);
     RegisterToolFactory(TOOLINDEX_EDIT, &Make<EditTool>);
     RegisterToolFactory(TOOLINDEX_CONSTRUCT, &Make<HLineTool>);
+    RegisterToolFactory(TOOLINDEX_ALIGN, &Make<AlignTool>);
 }
