@@ -17,11 +17,6 @@ namespace {
 // crossed the start angle's far side: the arc keeps to the side it grew on.
 constexpr double kSweepJump = 3.141592654;
 
-double Distance(Point p, Point q)
-{
-    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
-}
-
 double AngleFrom(Point centre, Point p)
 {
     return VectorAngle(p.x - centre.x, p.y - centre.y);

@@ -1,7 +1,5 @@
 #include "tools/CircleTool.h"
 
-#include <cmath>
-
 #include "app/PrivateIds.h"
 #include "model/GL_Circle.h"
 #include "model/GL_Ellipse.h"
@@ -11,15 +9,6 @@
 #include "tools/ThreePointFit.h"
 #include "tools/ToolInput.h"
 #include "tools/ToolMenu.h"
-
-namespace {
-
-double Distance(Point p, Point q)
-{
-    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
-}
-
-} // namespace
 
 OptionBar& CircleTool::Options()
 {

@@ -1,5 +1,7 @@
 #include "tools/DrawingTool.h"
 
+#include <cmath>
+
 #include "app/PrivateIds.h"
 #include "model/GL_Object.h"
 #include "platform/Intuition.h"
@@ -49,6 +51,11 @@ void DrawingTool::FinishOrDiscard()
     BreakInCanvas(canvas);
     if (state != 0)
         Break(canvas); // no canvas to remove it: at least no step is left half done
+}
+
+double DrawingTool::Distance(Point p, Point q)
+{
+    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
 }
 
 ToolResult DrawingTool::Finish()

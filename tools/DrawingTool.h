@@ -41,6 +41,9 @@ protected:
     template <class Shape>
     ToolResult PlacePointByPoint(Shape* figure, const ToolEvent* event, Point p, int32_t moving, bool clickAdds);
 
+    // How far apart two clicks are, the radius of the round figures.
+    static double Distance(Point p, Point q);
+
     // Whether the figure under way may stay as it stands. By default every
     // figure is whole from its first click: all of its points exist.
     virtual bool HasWholeFigure() const { return true; }
