@@ -148,9 +148,19 @@ IPTR ObjectWindow::Dispatcher(IClass* cl, Object* obj, Msg msg)
     case MUIM_ObjectWindow_ObjectAdded:
         ObjectAdded(DataOf(cl, obj), reinterpret_cast<MUIP_ObjectWindow_ObjectAdded*>(msg)->object);
         return 0;
-    case MUIM_ObjectWindow_ObjectRemoved:
-        ObjectRemoved(DataOf(cl, obj), reinterpret_cast<MUIP_ObjectWindow_ObjectRemoved*>(msg)->object);
+    case MUIM_ObjectWindow_ObjectRemoved: {
+        ObjectWindowData* d = DataOf(cl, obj);
+        GL_Object* removed = reinterpret_cast<MUIP_ObjectWindow_ObjectRemoved*>(msg)->object;
+        ObjectRemoved(d, removed);
+        // A removed object may be deleted next: no page may keep editing it
+        // (or anything inside it).
+        for (GL_Object* o = d->currentObject; o && removed; o = o->GetParent())
+            if (o == removed) {
+                ForgetShownObject(obj, d);
+                break;
+            }
         return 0;
+    }
     case MUIM_ObjectWindow_GetTemplate:
         return static_cast<LONG>(words[1]) == MUIV_ObjectWindow_GetTemplate_NewObject
                    ? reinterpret_cast<IPTR>(&DataOf(cl, obj)->newObjectStyle)

@@ -8,6 +8,7 @@
 #include "app/FontList.h"
 #include "app/PrivateIds.h"
 #include "model/ModelHooks.h"
+#include "panels/ObjectGUIGroup.h"
 #include "platform/Cybergraphics.h"
 #include "platform/Exec.h"
 #include "platform/GtkBackend.h"
@@ -147,6 +148,8 @@ void OpenMUI()
         Shutdown(nullptr, "Failed to open muimaster.library.");
     RequireDisplay();
     CreateClasses();
+    // The project's row in the object window shows the page panel.
+    ObjectGUIGroup::RegisterPagePanelHook();
 }
 
 // What the layer and the model need before any window exists.
@@ -285,6 +288,7 @@ int main(int argc, char** argv)
     RunInputLoop();
 
     MUI_DisposeObject(appObject);
+    ObjectGUIGroup::DisposePagePanel();
     DeleteClasses();
     CloseAppCatalog();
     CloseFontLibrary();

@@ -492,3 +492,35 @@ TEST_F(ObjectWindowClicks, NewObjectsGoOnlyIntoLayersAndGroups)
         EXPECT_EQ(d.project->GetActiveLayer(), c.list ? c.list : before);
     }
 }
+
+TEST_F(ObjectWindowClicks, RemovingTheCurrentObjectOrItsContainerLeavesNoPageOnIt)
+{
+    using Pick = GL_Object* (*)(const Drawing&);
+    struct Case {
+        const char* what;
+        Pick current;
+        Pick removed;
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {"the current object itself", [](const Drawing& d) -> GL_Object* { return d.r1; },
+         [](const Drawing& d) -> GL_Object* { return d.r1; }, true},
+        {"the path holding the current member", [](const Drawing& d) -> GL_Object* { return d.s1; },
+         [](const Drawing& d) -> GL_Object* { return d.path; }, true},
+        {"another object", [](const Drawing& d) -> GL_Object* { return d.r1; },
+         [](const Drawing& d) -> GL_Object* { return d.r2; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawing d = Build();
+        GL_Object* current = c.current(d);
+        ClickRow(current);
+        ASSERT_EQ(XGET(window, MUIA_ObjectWindow_Object), reinterpret_cast<IPTR>(current));
+        DoMethod(window, MUIM_ObjectWindow_ObjectRemoved, c.removed(d));
+        EXPECT_EQ(XGET(window, MUIA_ObjectWindow_Object) == 0, c.forgotten);
+        LineStyle red = ObjectWindow::NewObjectStyle();
+        red.color = 0xffff0000;
+        set(window, MUIA_ObjectWindow_Style, &red);
+        EXPECT_EQ(current->GetStyle().color == 0xffff0000u, !c.forgotten);
+    }
+}
