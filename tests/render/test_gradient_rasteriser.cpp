@@ -224,6 +224,25 @@ TEST(GradientRasteriser, SlantedGradientsFollowTheContinuousGradient)
     }
 }
 
+// A short steep ramp makes every pixel many levels apart, so lines that
+// start between two pixels must blend their neighbours to stay close.
+TEST(GradientRasteriser, LinesStartingBetweenPixelsAreBlended)
+{
+    const RampCase cases[] = {
+        {"x-major", 60, 40, 10, 20, 30, 27, false, false},
+        {"y-major", 40, 60, 20, 10, 27, 30, false, false},
+    };
+    for (const RampCase& c : cases) {
+        TestImage img(c.width, c.height);
+        ASSERT_EQ(1, RasterLinearGradient(&img.image, c.x1, c.y1, c.x2, c.y2, kBlackWhite, 2));
+        double total = 0.0;
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                total += std::fabs(img.At(x, y)[1] - Reference(x, y, c));
+        EXPECT_LE(total / (c.width * c.height), 1.5) << c.what;
+    }
+}
+
 TEST(GradientRasteriser, HostileStopsAndFarPointsStaySafe)
 {
     const GradientSpot wild[] = {{kBlack, 0},     {0xFF00FF00, -500}, {0xFF0000FF, 900},
