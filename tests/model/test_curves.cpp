@@ -13,39 +13,11 @@
 #include "render/SplineSegments.h"
 #include "tools/ToolEvent.h"
 
+#include "shape_test_support.h"
+
 namespace {
 
-// A drawing to put a shape in, its modified flag cleared after the shape
-// went in. The project links its layers but never deletes them, so the
-// default layer is deleted here.
-struct TestDrawing {
-    GL_Project project{"test.svg", 210.0, 297.0};
-    std::unique_ptr<GL_Object> layer{project.GetActiveLayer()};
-    void Add(GL_Object* obj) {
-        project.Add(obj);
-        project.SetModified(0);
-    }
-    int32_t Modified() { return project.IsModified(); }
-};
-
-std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y) {
-    SnapEngine engine(nullptr);
-    ToolEvent event;
-    event.scale = 4.0; // snap radius 1.25 mm
-    engine.Snap(&event);
-    event.x = x;
-    event.y = y;
-    obj.Catch(&event, &engine, nullptr);
-    return {engine.GetCandidates(), engine.GetCandidates() + engine.GetCount()};
-}
-
-std::vector<SnapCandidate> OfKind(const std::vector<SnapCandidate>& all, int32_t kind) {
-    std::vector<SnapCandidate> out;
-    for (const SnapCandidate& c : all)
-        if (c.kind == kind)
-            out.push_back(c);
-    return out;
-}
+using namespace shape_test;
 
 void SetPoints(GL_Polygon& poly, const std::vector<Point>& pts) {
     for (const Point& p : pts)
