@@ -14,74 +14,12 @@
 #include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"
 
+#include "panel_test_support.h"
+
 namespace {
 
-// A canvas that counts the page recomputations asked of it, and an
-// application that names it as the active canvas.
-struct PageCanvasRecord {
-    int pageUpdates = 0;
-};
+using namespace panel_test;
 
-IPTR PageCanvasDispatcher(IClass* cl, Object* obj, Msg msg)
-{
-    switch (msg->MethodID) {
-    case OM_NEW: {
-        auto* created = reinterpret_cast<Object*>(DoSuperMethodA(cl, obj, msg));
-        if (created)
-            new (INST_DATA(cl, created)) PageCanvasRecord();
-        return reinterpret_cast<IPTR>(created);
-    }
-    case MUIM_Display_UpdatePageSize: ++static_cast<PageCanvasRecord*>(INST_DATA(cl, obj))->pageUpdates; return 0;
-    default: return DoSuperMethodA(cl, obj, msg);
-    }
-}
-
-MUI_CustomClass* PageCanvasClass()
-{
-    static MUI_CustomClass* mcc =
-        MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr, sizeof(PageCanvasRecord), PageCanvasDispatcher);
-    return mcc;
-}
-
-Object* activePageCanvas = nullptr;
-
-IPTR PageAppDispatcher(IClass* cl, Object* obj, Msg msg)
-{
-    if (msg->MethodID == OM_GET) {
-        auto* m = reinterpret_cast<opGet*>(msg);
-        if (m->opg_AttrID == MUIA_Application_ActiveDisplay) {
-            *m->opg_Storage = reinterpret_cast<IPTR>(activePageCanvas);
-            return TRUE;
-        }
-    }
-    return DoSuperMethodA(cl, obj, msg);
-}
-
-MUI_CustomClass* PageAppClass()
-{
-    static MUI_CustomClass* mcc = MUI_CreateCustomClass(nullptr, MUIC_Application, nullptr, 0, PageAppDispatcher);
-    return mcc;
-}
-
-// The model leaves the layers and objects to whoever made them.
-void CollectTree(GL_Object* obj, std::vector<GL_Object*>& all)
-{
-    if (!obj)
-        return;
-    all.push_back(obj);
-    if (auto* list = dynamic_cast<GL_List*>(obj)) {
-        for (GL_Object* child : list->GetChildren())
-            CollectTree(child, all);
-    }
-}
-
-void DeleteDrawing(GL_Project* project)
-{
-    std::vector<GL_Object*> all;
-    CollectTree(project, all);
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        delete *it;
-}
 
 // What the panel and the project hold after an action.
 struct PageState {
@@ -107,15 +45,15 @@ protected:
         // The panel sits in a window the way the object window seats it.
         window = MUI_NewObject(MUIC_Window, MUIA_Window_RootObject,
                                MUI_NewObject(MUIC_Group, MUIA_Group_Child, panel, TAG_DONE), TAG_DONE);
-        app = NewObject(PageAppClass()->mcc_Class, nullptr, MUIA_Application_Window, window, TAG_DONE);
+        app = NewObject(AppClass()->mcc_Class, nullptr, MUIA_Application_Window, window, TAG_DONE);
         ASSERT_NE(app, nullptr);
         set(window, MUIA_Window_Open, TRUE);
-        canvas = NewObject(PageCanvasClass()->mcc_Class, nullptr, TAG_DONE);
-        activePageCanvas = canvas;
+        canvas = NewObject(CanvasClass()->mcc_Class, nullptr, TAG_DONE);
+        activeCanvas = canvas;
     }
     void TearDown() override
     {
-        activePageCanvas = nullptr;
+        activeCanvas = nullptr;
         SetPropertiesGroupHook(nullptr);
         if (app)
             MUI_DisposeObject(app);
@@ -134,7 +72,7 @@ protected:
         return text ? text : "";
     }
     bool Shown(IPTR userData) { return XGET(Widget(userData), MUIA_ShowMe) != 0; }
-    int PageUpdates() { return static_cast<PageCanvasRecord*>(INST_DATA(PageCanvasClass()->mcc_Class, canvas))->pageUpdates; }
+    int PageUpdates() { return static_cast<CanvasRecord*>(INST_DATA(CanvasClass()->mcc_Class, canvas))->pageUpdates; }
 
     // The user's actions.
     void ChooseSize(int32_t index) { set(Widget(PAGEUD_SIZECYCLE), MUIA_Cycle_Active, index); }

@@ -15,74 +15,12 @@
 #include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"
 
+#include "panel_test_support.h"
+
 namespace {
 
-// A canvas that only counts its redraws, and an application that names it
-// as the active canvas.
-struct CanvasRecord {
-    int refreshCount = 0;
-};
+using namespace panel_test;
 
-IPTR CanvasDispatcher(IClass* cl, Object* obj, Msg msg)
-{
-    switch (msg->MethodID) {
-    case OM_NEW: {
-        auto* created = reinterpret_cast<Object*>(DoSuperMethodA(cl, obj, msg));
-        if (created)
-            new (INST_DATA(cl, created)) CanvasRecord();
-        return reinterpret_cast<IPTR>(created);
-    }
-    case MUIM_Display_Refresh: ++static_cast<CanvasRecord*>(INST_DATA(cl, obj))->refreshCount; return 0;
-    default: return DoSuperMethodA(cl, obj, msg);
-    }
-}
-
-MUI_CustomClass* CanvasClass()
-{
-    static MUI_CustomClass* mcc =
-        MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr, sizeof(CanvasRecord), CanvasDispatcher);
-    return mcc;
-}
-
-Object* activeCanvas = nullptr;
-
-IPTR AppDispatcher(IClass* cl, Object* obj, Msg msg)
-{
-    if (msg->MethodID == OM_GET) {
-        auto* m = reinterpret_cast<opGet*>(msg);
-        if (m->opg_AttrID == MUIA_Application_ActiveDisplay) {
-            *m->opg_Storage = reinterpret_cast<IPTR>(activeCanvas);
-            return TRUE;
-        }
-    }
-    return DoSuperMethodA(cl, obj, msg);
-}
-
-MUI_CustomClass* AppClass()
-{
-    static MUI_CustomClass* mcc = MUI_CreateCustomClass(nullptr, MUIC_Application, nullptr, 0, AppDispatcher);
-    return mcc;
-}
-
-// The model leaves the layers and objects to whoever made them.
-void CollectTree(GL_Object* obj, std::vector<GL_Object*>& all)
-{
-    if (!obj)
-        return;
-    all.push_back(obj);
-    if (auto* list = dynamic_cast<GL_List*>(obj)) {
-        for (GL_Object* child : list->GetChildren())
-            CollectTree(child, all);
-    }
-}
-
-void DeleteDrawing(GL_Project* project)
-{
-    std::vector<GL_Object*> all;
-    CollectTree(project, all);
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        delete *it;
-}
 
 struct Box {
     double x1, y1, x2, y2;
