@@ -1,19 +1,20 @@
 // Times the road from a drawing file to a picture, as the PNG export takes
 // it, stage by stage:
 //
-//   export_bench IN.svg OUT.png SCALE
+//   export_bench IN.svg OUT.png SCALE [--expat]
 //
 // reads IN.svg with the program's reader, renders the layers' objects at
 // SCALE pixels per millimetre (the whole page, as the export does it) and
 // writes OUT.png with the program's PNG writer. It prints one line of
 // key=value pairs, times in milliseconds:
 //
-//   read_ms=.. render_ms=.. write_ms=.. total_ms=.. width=.. height=.. objects=.. expat_ms=..
+//   read_ms=.. render_ms=.. write_ms=.. total_ms=.. width=.. height=.. objects=..
 //
 // render_ms includes making the buffer (which clears it to white), since the
-// export pays for that too. expat_ms, measured after the export, is what
-// reading the same file and parsing it with expat alone (empty callbacks)
-// takes: the limit of read_ms.
+// export pays for that too. With --expat, the line ends with expat_ms=..:
+// what reading the same file and parsing it with expat alone (empty
+// callbacks) takes, the limit of read_ms, measured after the export so that
+// it changes none of the other figures (only the program's run time).
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -129,7 +130,7 @@ double ExpatAloneMilliseconds(const char* path)
 
 int Usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s IN.svg OUT.png SCALE   (SCALE in pixels per millimetre)\n", program);
+    std::fprintf(stderr, "usage: %s IN.svg OUT.png SCALE [--expat]   (SCALE in pixels per millimetre)\n", program);
     return 2;
 }
 
@@ -139,7 +140,8 @@ int main(int argc, char** argv)
 {
     const char* program = argc > 0 ? argv[0] : "export_bench";
     double scale = 0.0;
-    if (argc != 4 || !ParseScale(argv[3], scale))
+    const bool withExpat = argc == 5 && std::string(argv[4]) == "--expat";
+    if ((argc != 4 && !withExpat) || !ParseScale(argv[3], scale))
         return Usage(program);
 
     const Clock::time_point start = Clock::now();
@@ -184,9 +186,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s: %s\n", program, argv[2], reason.c_str());
         return 1;
     }
-    std::printf("read_ms=%.3f render_ms=%.3f write_ms=%.3f total_ms=%.3f width=%.0f height=%.0f objects=%ld "
-                "expat_ms=%.3f\n",
+    std::printf("read_ms=%.3f render_ms=%.3f write_ms=%.3f total_ms=%.3f width=%.0f height=%.0f objects=%ld",
                 Milliseconds(start, read), Milliseconds(read, rendered), Milliseconds(rendered, end),
-                Milliseconds(start, end), width, height, objects, ExpatAloneMilliseconds(argv[1]));
+                Milliseconds(start, end), width, height, objects);
+    if (withExpat)
+        std::printf(" expat_ms=%.3f", ExpatAloneMilliseconds(argv[1]));
+    std::printf("\n");
     return 0;
 }
