@@ -11,10 +11,10 @@ namespace gtk {
 
 namespace {
 
-// Image specs drawn as a sign: no icon theme needed.
-const char* SpecSign(LONG spec)
+// Image kinds drawn as a sign: no icon theme needed.
+const char* ImageSign(LONG image)
 {
-    switch (spec) {
+    switch (image) {
     case MUII_PopUp: return "\u25be";
     case MUII_PopFile: return "\u2026";
     case MUII_PopDrawer: return "\u2026";
@@ -86,7 +86,7 @@ void GtkButtonMirror::ShowContent()
     case WidgetKind::Text:
         text = internal::TextOf(XGET(obj, MUIA_Text_PreParse)) + internal::TextOf(XGET(obj, MUIA_Text_Contents));
         break;
-    case WidgetKind::Image: text = SpecSign(static_cast<LONG>(XGET(obj, MUIA_Image_Spec))); break;
+    case WidgetKind::Image: text = ImageSign(static_cast<LONG>(XGET(obj, MUIA_Image_Spec))); break;
     case WidgetKind::Dtpic:
     case WidgetKind::Bitmap:
         bitmap = reinterpret_cast<const BitMap*>(XGET(obj, MUIA_Bitmap_Bitmap));

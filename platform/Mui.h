@@ -270,7 +270,7 @@ enum : LONG {
     MUIO_Radio = 5,         // label text, entries
     MUIO_Slider = 6,        // label text, min, max
     MUIO_String = 7,        // label text, max length
-    MUIO_PopButton = 8,     // image spec
+    MUIO_PopButton = 8,     // image kind
     MUIO_HSpace = 9,        // space (0 = weighted filler, -1 = none, n = fixed n pixels)
     MUIO_VSpace = 10,       // space
     MUIO_HBar = 11,         // space

@@ -11,7 +11,7 @@ using namespace mui::internal;
 namespace {
 
 struct ImageData {
-    LONG spec = 0;
+    LONG imageKind = 0;
     bool freeHoriz = false;
     bool freeVert = false;
     LONG state = 0;
@@ -26,7 +26,7 @@ IPTR ImageDispatcher(IClass* cl, Object* obj, Msg msg)
             return 0;
         ImageData* d = Construct<ImageData>(cl, created);
         TagItem* tags = reinterpret_cast<opSet*>(msg)->ops_AttrList;
-        d->spec = static_cast<LONG>(GetTagData(MUIA_Image_Spec, 0, tags));
+        d->imageKind = static_cast<LONG>(GetTagData(MUIA_Image_Spec, 0, tags));
         d->freeHoriz = GetTagData(MUIA_Image_FreeHoriz, FALSE, tags) != 0;
         d->freeVert = GetTagData(MUIA_Image_FreeVert, FALSE, tags) != 0;
         d->state = static_cast<LONG>(GetTagData(MUIA_Image_State, 0, tags));
@@ -39,7 +39,7 @@ IPTR ImageDispatcher(IClass* cl, Object* obj, Msg msg)
         ImageData* d = Data<ImageData>(cl, obj);
         return WalkSet(cl, obj, reinterpret_cast<opSet*>(msg), [&](TagItem* tag) {
             if (tag->ti_Tag == MUIA_Image_Spec)
-                d->spec = static_cast<LONG>(tag->ti_Data);
+                d->imageKind = static_cast<LONG>(tag->ti_Data);
             else if (tag->ti_Tag == MUIA_Image_State)
                 d->state = static_cast<LONG>(tag->ti_Data);
             else
@@ -52,7 +52,7 @@ IPTR ImageDispatcher(IClass* cl, Object* obj, Msg msg)
         auto* m = reinterpret_cast<opGet*>(msg);
         ImageData* d = Data<ImageData>(cl, obj);
         if (m->opg_AttrID == MUIA_Image_Spec) {
-            *m->opg_Storage = static_cast<IPTR>(d->spec);
+            *m->opg_Storage = static_cast<IPTR>(d->imageKind);
             return TRUE;
         }
         if (m->opg_AttrID == MUIA_Image_State) {
@@ -77,7 +77,7 @@ IPTR ImageDispatcher(IClass* cl, Object* obj, Msg msg)
         DoSuperMethodA(cl, obj, msg);
         // A check mark shows its state with a filled box.
         AreaData* a = AreaOf(obj);
-        if (Data<ImageData>(cl, obj)->spec == MUII_CheckMark && a->selected && (a->area.mad_Flags & MADF_SHOWN))
+        if (Data<ImageData>(cl, obj)->imageKind == MUII_CheckMark && a->selected && (a->area.mad_Flags & MADF_SHOWN))
             mui::draw::FillBox(obj, _mleft(obj) + 3, _mtop(obj) + 3, _mright(obj) - 3, _mbottom(obj) - 3, 0x000000);
         return 0;
     }

@@ -60,7 +60,7 @@ void ShowInToolWindow(Object* canvas, Object* optionBar)
 
 } // namespace
 
-OptionBar::OptionBar(std::initializer_list<OptionButton> list) : specs(list)
+OptionBar::OptionBar(std::initializer_list<OptionButton> list) : options(list)
 {
     AllBars().push_back(this);
 }
@@ -111,8 +111,8 @@ bool OptionBar::IsSelected(int32_t index) const
 
 int32_t OptionBar::SelectedIn(int32_t group) const
 {
-    for (size_t i = 0; i < specs.size() && i < buttons.size(); ++i)
-        if (specs[i].group == group && XGET(buttons[i], MUIA_Selected))
+    for (size_t i = 0; i < options.size() && i < buttons.size(); ++i)
+        if (options[i].group == group && XGET(buttons[i], MUIA_Selected))
             return int32_t(i) + 1;
     return 0;
 }
@@ -137,12 +137,12 @@ bool OptionBar::Build()
     SetToolBarDisposeHook(&OptionBar::BarDisposed);
     std::vector<Object*> made;
     std::vector<TagItem> tags = {{MUIA_Background, IPTR(kBarBackground)}, {MUIA_Group_Columns, IPTR(kBarColumns)}};
-    for (const OptionButton& spec : specs) {
-        std::string name = std::string(kImageFolder) + spec.image;
+    for (const OptionButton& option : options) {
+        std::string name = std::string(kImageFolder) + option.image;
         Object* button = NewObject(buttonClass, nullptr, MUIA_Dtpic_Name, name.c_str(), MUIA_ToolButton_Group,
-                                   spec.group, MUIA_InputMode,
-                                   spec.toggle ? MUIV_InputMode_Toggle : MUIV_InputMode_Immediate, MUIA_Selected,
-                                   spec.preselected ? TRUE : FALSE, MUIA_Disabled, spec.disabled ? TRUE : FALSE,
+                                   option.group, MUIA_InputMode,
+                                   option.toggle ? MUIV_InputMode_Toggle : MUIV_InputMode_Immediate, MUIA_Selected,
+                                   option.preselected ? TRUE : FALSE, MUIA_Disabled, option.disabled ? TRUE : FALSE,
                                    TAG_DONE);
         made.push_back(button);
         tags.push_back({MUIA_Group_Child, reinterpret_cast<IPTR>(button)});

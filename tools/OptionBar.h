@@ -83,7 +83,7 @@ private:
     static IPTR ActiveChanged(Hook* hook, APTR object, APTR message);
     static void BarDisposed(Object* disposed);
 
-    std::vector<OptionButton> specs;
+    std::vector<OptionButton> options;
     Object* bar = nullptr;
     std::vector<Object*> buttons;
     std::vector<std::unique_ptr<CanvasLink>> links;

@@ -72,7 +72,7 @@ protected:
 
 using Options = std::vector<int32_t>;
 
-TEST_F(OptionBarTest, ButtonsFollowTheirSpecification)
+TEST_F(OptionBarTest, ButtonsFollowTheirDescriptions)
 {
     OptionBar& bar = ProbeBar();
     EXPECT_EQ(bar.Button(0), nullptr);

@@ -21,24 +21,24 @@ struct Bar {
     ~Bar() { DisposeObject(bar); }
 };
 
-struct ButtonSpec {
+struct ButtonPlan {
     LONG group;
     LONG inputMode;
     LONG index; // 0: let the bar number it
     const char* picture;
 };
 
-Object* MakeButton(const ButtonSpec& spec)
+Object* MakeButton(const ButtonPlan& plan)
 {
-    return NewObject(FindClass("ToolButton"), nullptr, MUIA_Dtpic_Name, spec.picture, MUIA_ToolButton_Group,
-                     spec.group, MUIA_InputMode, spec.inputMode, MUIA_ToolButton_Index, spec.index, TAG_DONE);
+    return NewObject(FindClass("ToolButton"), nullptr, MUIA_Dtpic_Name, plan.picture, MUIA_ToolButton_Group,
+                     plan.group, MUIA_InputMode, plan.inputMode, MUIA_ToolButton_Index, plan.index, TAG_DONE);
 }
 
-void MakeBar(Bar& made, std::initializer_list<ButtonSpec> specs)
+void MakeBar(Bar& made, std::initializer_list<ButtonPlan> plans)
 {
     std::vector<TagItem> tags;
-    for (const ButtonSpec& spec : specs) {
-        made.buttons.push_back(MakeButton(spec));
+    for (const ButtonPlan& plan : plans) {
+        made.buttons.push_back(MakeButton(plan));
         tags.push_back({MUIA_Group_Child, reinterpret_cast<IPTR>(made.buttons.back())});
     }
     tags.push_back({TAG_DONE, 0});
