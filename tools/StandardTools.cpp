@@ -6,6 +6,7 @@
 #include "tools/ArcTool.h"
 #include "tools/BezierTool.h"
 #include "tools/CircleTool.h"
+#include "tools/CompoundTool.h"
 #include "tools/EditTool.h"
 #include "tools/HLineTool.h"
 #include "tools/LineTool.h"
@@ -29,6 +30,7 @@ void RegisterStandardTools()
     RegisterToolFactory(TOOLINDEX_LINE, &Make<LineTool>);
     RegisterToolFactory(TOOLINDEX_POLYGON, &Make<PolygonTool>);
     RegisterToolFactory(TOOLINDEX_EDIT, &Make<EditTool>);
+    RegisterToolFactory(TOOLINDEX_COMPOUND, &Make<CompoundTool>);
     RegisterToolFactory(TOOLINDEX_CONSTRUCT, &Make<HLineTool>);
     RegisterToolFactory(TOOLINDEX_ALIGN, &Make<AlignTool>);
 }
