@@ -1,0 +1,68 @@
+#include "model/GL_Text.h"
+
+#include "files/BaseSaver.h"
+#include "model/GL_TextToken.h"
+
+GL_Text::GL_Text()
+{
+    auto* token = new GL_TextToken();
+    const Point corner = GetP1();
+    token->SetP1(corner.x, corner.y);
+    Add(token);
+}
+
+// Copied first: the list is emptied before its former children go.
+GL_Text::~GL_Text()
+{
+    const Children tokens = children;
+    RemoveAll();
+    for (GL_Object* token : tokens)
+        delete token;
+}
+
+int32_t GL_Text::GetType()
+{
+    return OBJTYPE_NONE;
+}
+
+void GL_Text::SetP1(double x, double y)
+{
+    GL_Object::SetP1(x, y);
+    for (GL_Object* token : children)
+        token->SetP1(x, y);
+}
+
+void GL_Text::Save(BaseSaver* saver)
+{
+    if (!saver)
+        return;
+    for (GL_Object* token : children)
+        token->Save(saver);
+}
+
+TextPosition GL_Text::InsertChar(char c, const TextPosition* at)
+{
+    if (!at)
+        return {};
+    for (GL_Object* child : children) {
+        if (auto* token = dynamic_cast<GL_TextToken*>(child)) {
+            const TextPosition copy = *at;
+            token->InsertChar(c, &copy);
+        }
+    }
+    return {};
+}
+
+TextPosition GL_Text::FindPosition(int32_t line, int32_t column)
+{
+    (void)line;
+    TextPosition position;
+    position.element = LastToken();
+    position.index = column;
+    return position;
+}
+
+GL_TextToken* GL_Text::LastToken()
+{
+    return children.empty() ? nullptr : dynamic_cast<GL_TextToken*>(children.back());
+}
