@@ -1,5 +1,6 @@
 #include "files/SVGReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "model/GL_Rectangle.h"
 #include "model/GL_RegPoly.h"
 #include "model/GL_Spline.h"
+#include "model/GL_TextToken.h"
 #include "model/Geometry.h"
 
 namespace {
@@ -40,6 +42,25 @@ LineStyle DefaultStroke()
     s.dashCount = 0;
     s.dashes[0] = 0.0;
     return s;
+}
+
+// The most content of one text element that is kept.
+constexpr size_t kMaxSvgTextLength = 9999;
+
+// A text cut at a byte limit may end inside a UTF-8 character; that
+// character goes whole.
+void DropCutCharacter(std::string& text)
+{
+    size_t end = text.size();
+    size_t lead = end;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xc0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return;
+    const unsigned char first = static_cast<unsigned char>(text[lead - 1]);
+    size_t needed = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
+    if (end - (lead - 1) < needed)
+        text.resize(lead - 1);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -651,6 +672,8 @@ SvgReaderState::~SvgReaderState() = default;
 
 void SvgReaderState::Finish()
 {
+    // A file that broke off inside a text element keeps what was read of it.
+    FinishText();
     fillReferences.Resolve();
 }
 
@@ -709,20 +732,29 @@ void SvgReaderState::OnStartElement(const char* name, const char** attributes)
         ReadLinearGradient(attributes);
     else if (std::strcmp(name, "stop") == 0)
         ReadStop(attributes);
-    // "text" elements are read by the text reader; until then they are
-    // passed over, and so is every element not named here.
+    else if (std::strcmp(name, "text") == 0)
+        ReadText(attributes);
 }
 
 void SvgReaderState::OnEndElement(const char* name)
 {
     if (std::strcmp(name, "linearGradient") == 0)
         currentGradient = nullptr;
+    else if (std::strcmp(name, "text") == 0)
+        FinishText();
 }
 
-void SvgReaderState::OnCharacterData(const char*, int)
+// The parser hands content over in pieces (every reference is one), so the
+// pieces of a text element are gathered until its end tag.
+void SvgReaderState::OnCharacterData(const char* text, int length)
 {
-    // Only text elements have content the drawing keeps; they are read by
-    // the text reader.
+    if (!openText || length <= 0 || textContent.size() >= kMaxSvgTextLength)
+        return;
+    const size_t room = kMaxSvgTextLength - textContent.size();
+    const size_t taken = std::min(static_cast<size_t>(length), room);
+    textContent.append(text, taken);
+    if (taken < static_cast<size_t>(length))
+        DropCutCharacter(textContent);
 }
 
 // ---- shared steps -------------------------------------------------------------
@@ -1132,4 +1164,43 @@ void SvgReaderState::ReadStop(const char** attributes)
         ParseSvgOpacity(opacity, stop.colour);
     currentGradient->SetStop(stopNumber, &stop);
     ++stopNumber;
+}
+
+// ---- text -----------------------------------------------------------------------
+
+// The font size is stored as size x 1.2 x 3.54 "px"; a size that is no
+// positive number leaves the token's own. The content comes with the end tag.
+void SvgReaderState::ReadText(const char** attributes)
+{
+    double x, y, fontSize = 0.0;
+    const char* family = FindSvgAttribute("font-family", attributes);
+    const char* sizeText = FindSvgAttribute("font-size", attributes);
+    if (!family || !sizeText || !ReadNumbers(attributes, {{"x", &x}, {"y", &y}}))
+        return;
+    FinishText();
+    GL_TextToken* token = new GL_TextToken();
+    const char* name = FindSvgAttribute("pq:name", attributes);
+    if (name)
+        token->SetName(name);
+    token->SetP1(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
+    token->SetFontFamily(family);
+    if (ParseSvgNumber(sizeText, fontSize)) {
+        const double size = fontSize / (1.2 * kUserUnitsPerMm);
+        if (IsFinite(size) && size > 0.0)
+            token->SetFontSize(size);
+    }
+    AddToContainer(token);
+    openText = token;
+    textContent.clear();
+}
+
+void SvgReaderState::FinishText()
+{
+    if (!openText)
+        return;
+    // The writer puts the text on the line after the start tag.
+    size_t start = !textContent.empty() && textContent[0] == '\n' ? 1 : 0;
+    openText->SetText(textContent.c_str() + start);
+    openText = nullptr;
+    textContent.clear();
 }

@@ -16,6 +16,7 @@ class GL_GradientFiller;
 class GL_Layer;
 class GL_Object;
 class GL_Project;
+class GL_TextToken;
 
 // What became of a load. A file that could not be read whole leaves the
 // objects read up to the fault in the project.
@@ -75,6 +76,9 @@ private:
     void ReadImage(const char** attributes);
     void ReadLinearGradient(const char** attributes);
     void ReadStop(const char** attributes);
+    void ReadText(const char** attributes);
+    // Gives the open text element's content to its token.
+    void FinishText();
 
     LineStyle ParseStroke(const char** attributes);
     GL_Filler* ParseFill(const char** attributes);
@@ -104,6 +108,8 @@ private:
     std::vector<GL_Object*> pathObjects;     // scratch list of the objects a path makes
     std::string fillId;                      // scratch id of a fill reference
     SvgFillRefTable fillReferences;
+    GL_TextToken* openText = nullptr;        // the token of the text element being read
+    std::string textContent;                 // its content so far, bounded
 };
 
 // The value syntax of the dialect, shared by the element readers.

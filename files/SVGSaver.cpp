@@ -28,6 +28,7 @@
 #include "model/GL_Rectangle.h"
 #include "model/GL_RegPoly.h"
 #include "model/GL_Spline.h"
+#include "model/GL_TextToken.h"
 #include "model/Geometry.h"
 #include "render/SplineSegments.h"
 
@@ -657,6 +658,29 @@ int32_t SVGSaver::SaveHSlicer(GL_HSlicer* slicer)
     Put("\" type=\"");
     PutInteger(static_cast<long>(slicer->GetMode()));
     Put("\" />\n");
+    return 1;
+}
+
+// ---- text ----------------------------------------------------------------------
+
+// The font size is stored in the file's pixels: size x 1.2 x 3.54. Family and
+// text are escaped, so that a '<' or '&' in them cannot end the element.
+int32_t SVGSaver::SaveText(GL_TextToken* token)
+{
+    if (!token)
+        return 1;
+    const Point corner = token->GetP1();
+    Put("<text x=\"");
+    PutUser(corner.x);
+    Put("\" y=\"");
+    PutUser(corner.y);
+    Put("\" font-family=\"");
+    PutEscaped(token->GetFontFamily());
+    Put("\" font-size=\"");
+    PutNumber(token->GetFontSize() * 1.2 * kUserUnitsPerMm, 1);
+    Put("px\">\n");
+    PutEscaped(token->GetText());
+    Put("</text>\n");
     return 1;
 }
 

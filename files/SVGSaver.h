@@ -64,6 +64,8 @@ public:
     int32_t EndConstruction() override;
     int32_t SaveHLine(GL_HLine* line) override;
     int32_t SaveHSlicer(GL_HSlicer* slicer) override;
+    // A text token is a "text" element with its family, size and text.
+    int32_t SaveText(GL_TextToken* token) override;
 
     // The fill attributes of an object; picture and gradient fillers are
     // collected for the definitions at the end of the file.

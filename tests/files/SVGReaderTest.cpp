@@ -223,7 +223,7 @@ TEST_F(Reading, ElementsWithoutTheirNeededAttributesAreSkipped)
     ASSERT_TRUE(Read("<line x1=\"0\" y1=\"0\" x2=\"1\"/><circle cx=\"0\" cy=\"0\"/><ellipse cx=\"0\" cy=\"0\" rx=\"1\"/>"
                      "<polygon/><polyline/><path/><pq:regpoly x=\"0\" y=\"0\" points=\"1 1\"/>"
                      "<pq:spline points=\"1 1\"/><pq:hline x=\"1\" y=\"2\" ang=\"3\"/>"
-                     "<text x=\"1\" y=\"1\" font-size=\"8px\" font-family=\"verdana\">hallo</text>"
+                     "<text x=\"1\" y=\"1\" font-size=\"8px\">hallo</text>"
                      "<use/><defs/><pq:construct/>")
                     .ok);
     EXPECT_EQ(Layer(0)->Count(), 0u);
