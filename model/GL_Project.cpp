@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "model/ExportRenderer.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Net.h"
 #include "model/ModelHooks.h"
+#include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
 
 namespace {
@@ -238,14 +240,18 @@ int32_t GL_Project::RenderAbove(RenderBuffer* rb, GL_Object* obj)
 
 void GL_Project::RenderForExport(RenderBuffer* rb)
 {
+    if (rb)
+        RenderForExport(rb, RenderBandCount(rb->GetWidth(), rb->GetHeight()));
+}
+
+// The bands only read the drawing: no object computes anything lazily while
+// it paints (ellipse outlines and picture rows are made when the geometry or
+// the picture changes), so the objects can paint on several threads at once.
+void GL_Project::RenderForExport(RenderBuffer* rb, int32_t bands)
+{
     if (!rb)
         return;
     rb->SetShowConstruction(0);
-    for (GL_Object* child : children) {
-        if (auto* layer = dynamic_cast<GL_Layer*>(child))
-            layer->DrawObjects(rb);
-        else
-            child->DrawContent(rb);
-    }
+    ExportRenderer(*this).Render(*rb, bands);
     rb->SetShowConstruction(1);
 }

@@ -58,8 +58,12 @@ public:
     virtual void AddNewLayer();
     // Into the construction lines of the active list's layer.
     virtual void AddConstructionLine(GL_Object* line);
-    // The layers' objects alone: no grid, no construction lines.
+    // The layers' objects alone: no grid, no construction lines. Large
+    // pictures are painted in bands on several threads (render/RenderBands.h).
     virtual void RenderForExport(RenderBuffer* rb);
+    // The same in that many bands, one thread each; 1 paints on this thread.
+    // Every band count gives the same pixels.
+    void RenderForExport(RenderBuffer* rb, int32_t bands);
 
     int32_t IsActiveLayer(GL_Object* obj);
     double GetPageWidth() const { return pageFormat.GetWidth(); }

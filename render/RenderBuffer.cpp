@@ -24,6 +24,7 @@
 #include <agg_span_interpolator_linear.h>
 #include <agg_trans_affine.h>
 
+#include "render/BandSweep.h"
 #include "render/BezierFlattening.h"
 #include "render/BlitTarget.h"
 #include "render/BoundsTracker.h"
@@ -55,6 +56,13 @@ constexpr double kMiterLimit = 100.0;
 // each, and no view shows the difference: such a stroke covers any screen.
 constexpr double kWidestStrokePixels = 1048576.0; // 2^20
 
+// How far beyond its path a stroke can reach, in half widths: round and
+// bevel joins and caps stay within one; inner joins are mitred up to 1.01.
+// Sharp joins reach up to the miter limit (one more where AGG falls back to
+// a limited miter on a straight turn back).
+constexpr double kStrokeReachRound = 3.0;
+constexpr double kStrokeReachSharp = kMiterLimit + 2.0;
+
 // Regular polygons precompute radius and direction of this many base points;
 // further base points are worked out as they are drawn.
 constexpr int32_t kRegularPolygonTable = 500;
@@ -66,6 +74,16 @@ bool AllFinite(const Point* points, unsigned count)
     for (unsigned i = 0; i < count; ++i)
         if (!Finite(points[i].x) || !Finite(points[i].y)) return false;
     return true;
+}
+
+// Pulls every vertex out of a pipeline that only watches them go by.
+template <class VertexSource>
+void DrainVertices(VertexSource& source)
+{
+    source.rewind(0);
+    double x, y;
+    while (!agg::is_stop(source.vertex(&x, &y))) {
+    }
 }
 
 // A centre whose pixel does not fit an int32 cannot be truncated; a radius
@@ -151,13 +169,29 @@ RenderBuffer::RenderBuffer(int32_t w, int32_t h)
     height = h;
     stride = rowBytes;
     dirty = DirtyRect{0, 0, width, height};
+    bandBottom = height;
     rows.attach(pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), stride);
     // Opaque white, spare row ends included, so no byte is ever undefined.
     std::memset(pixels, 0xFF, bytes);
     rasterizer.clip_box(0, 0, width, height);
 }
 
-RenderBuffer::~RenderBuffer() { delete[] pixels; }
+RenderBuffer::RenderBuffer(RenderBuffer& whole, int32_t top, int32_t bottom)
+    : stride(whole.stride), width(whole.width), height(whole.height), offsetX(whole.offsetX),
+      offsetY(whole.offsetY), scale(whole.scale), pixels(whole.pixels), ownsPixels(false),
+      bandTop(std::max(0, std::min(top, whole.height))),
+      bandBottom(std::max(bandTop, std::min(bottom, whole.height))), showConstruction(whole.showConstruction),
+      dirty(whole.dirty)
+{
+    rows.attach(pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), stride);
+    // The clip box of the whole picture: the outline must make the same cells.
+    rasterizer.clip_box(0, 0, width, height);
+}
+
+RenderBuffer::~RenderBuffer()
+{
+    if (ownsPixels) delete[] pixels;
+}
 
 // ---------------------------------------------------------------------------
 // View transform
@@ -267,21 +301,30 @@ void RenderBuffer::GrowDirtyUnclamped(double x1, double y1, double x2, double y2
 void RenderBuffer::Clear(uint32_t colour)
 {
     dirty = kClearedDirtyRect;
-    if (width == 0 || height == 0) return;
+    if (measuring) {
+        ReachRows(0.0, double(height));
+        return;
+    }
+    if (width == 0 || bandTop >= bandBottom) return;
     const uint8_t bytes[4] = {uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8),
                               uint8_t(colour)};
-    uint8_t* first = pixels;
+    uint8_t* first = pixels + static_cast<size_t>(bandTop) * stride;
     for (int32_t x = 0; x < width; ++x) std::memcpy(first + 4 * x, bytes, 4);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int32_t y = 1; y < height; ++y) std::memcpy(pixels + static_cast<size_t>(y) * stride, first, rowBytes);
+    for (int32_t y = bandTop + 1; y < bandBottom; ++y)
+        std::memcpy(pixels + static_cast<size_t>(y) * stride, first, rowBytes);
 }
 
 void RenderBuffer::FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour)
 {
     const int32_t left = std::max(x1, 0);
-    const int32_t top = std::max(y1, 0);
+    const int32_t top = std::max(y1, bandTop);
     const int32_t right = std::min(x2, width);
-    const int32_t bottom = std::min(y2, height);
+    const int32_t bottom = std::min(y2, bandBottom);
+    if (measuring) {
+        if (left < right) ReachRows(std::max(y1, 0), std::min(y2, height));
+        return;
+    }
     if (left >= right || top >= bottom) return;
     // Whole-pixel corners cover every pixel fully, so a full-cover bar gives
     // exactly what rasterising the rectangle would.
@@ -549,24 +592,55 @@ void RenderBuffer::ClosePath() { path.close_polygon(); }
 
 void RenderBuffer::ResetRasterizer() { rasterizer.reset(); }
 
+double RenderBuffer::StrokeReach(double strokeWidth, int32_t join)
+{
+    const double half = std::fabs(strokeWidth) / 2;
+    return half * (JoinFor(join) == agg::miter_join ? kStrokeReachSharp : kStrokeReachRound);
+}
+
+bool RenderBuffer::StrokeMissesBand(double strokeWidth, int32_t join)
+{
+    return IsBand() && PathMissesBand(StrokeReach(strokeWidth, join));
+}
+
+bool RenderBuffer::PathMissesBand(double reach)
+{
+    if (!IsBand() || measuring) return false;
+    double x1, y1, x2, y2;
+    if (!agg::bounding_rect_single(path, 0, &x1, &y1, &x2, &y2)) return true;
+    // A row is covered by the edges that pass through it; one more pixel
+    // on each side stands for the rasteriser's rounding.
+    return y2 + reach + 1.0 < bandTop || y1 - reach - 1.0 >= bandBottom;
+}
+
 void RenderBuffer::Fill(uint32_t colour)
 {
     if (IsCollecting()) return;
     path.close_polygon();
+    if (measuring) {
+        ReachPath(0.0);
+        return;
+    }
+    if (PathMissesBand(0.0)) return;
     PixelFormat format(rows);
     BaseRenderer renderer(format);
     ResetRasterizer();
     rasterizer.add_path(path);
-    RenderSolidScanlines(rasterizer, scanline, renderer, FillColour(colour));
+    BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
+    RenderSolidScanlines(band, scanline, renderer, FillColour(colour));
     ResetRasterizer();
 }
 
 void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
 {
     if (IsCollecting() || picture.buf() == nullptr || !Finite(angle)) return;
+    if (measuring) {
+        ReachPath(0.0);
+        return;
+    }
     const double w = picture.width();
     const double h = picture.height();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || PathMissesBand(0.0)) return;
     double x1, y1, x2, y2;
     if (!agg::bounding_rect_single(path, 0, &x1, &y1, &x2, &y2)) return;
     agg::trans_affine unturn = agg::trans_affine_rotation(-angle);
@@ -598,7 +672,8 @@ void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
     PremultipliedRenderer renderer(format);
     ResetRasterizer();
     rasterizer.add_path(path);
-    agg::render_scanlines_aa(rasterizer, scanline, renderer, allocator, spans);
+    BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
+    agg::render_scanlines_aa(band, scanline, renderer, allocator, spans);
     ResetRasterizer();
 }
 
@@ -608,8 +683,9 @@ void RenderBuffer::Stroke(const LineStyle* style)
 {
     if (IsCollecting()) return;
     const double widthPixels = style != nullptr ? style->width * scale : 0.0;
-    if (style != nullptr && Finite(widthPixels)) {
-        const double clampedWidth = std::max(-kWidestStrokePixels, std::min(widthPixels, kWidestStrokePixels));
+    const double clampedWidth =
+        Finite(widthPixels) ? std::max(-kWidestStrokePixels, std::min(widthPixels, kWidestStrokePixels)) : 0.0;
+    if (style != nullptr && Finite(widthPixels) && !StrokeMissesBand(clampedWidth, style->join)) {
         PixelFormat format(rows);
         BaseRenderer renderer(format);
         ResetRasterizer();
@@ -622,7 +698,10 @@ void RenderBuffer::Stroke(const LineStyle* style)
             agg::conv_stroke<std::remove_reference_t<decltype(source)>> stroker(source);
             ApplyStyle(stroker, clampedWidth, *style);
             BoundsTracker<decltype(stroker)> bounds(stroker);
-            rasterizer.add_path(bounds);
+            if (measuring)
+                DrainVertices(bounds);
+            else
+                rasterizer.add_path(bounds);
             hasVertex = bounds.HasVertex();
             bx1 = bounds.X1(), by1 = bounds.Y1(), bx2 = bounds.X2(), by2 = bounds.Y2();
         };
@@ -644,8 +723,15 @@ void RenderBuffer::Stroke(const LineStyle* style)
         } else {
             rasterise(path);
         }
-        RenderSolidScanlines(rasterizer, scanline, renderer, StrokeColour(style->color));
-        if (hasVertex) GrowDirtyUnclamped(bx1, by1, bx2, by2);
+        if (measuring) {
+            // The stroke's own outline: sharp joins reach far only where
+            // they turn sharply.
+            if (hasVertex) ReachRows(by1 - 1.0, by2 + 2.0);
+        } else {
+            BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
+            RenderSolidScanlines(band, scanline, renderer, StrokeColour(style->color));
+            if (hasVertex) GrowDirtyUnclamped(bx1, by1, bx2, by2);
+        }
     }
     path.remove_all();
     ResetRasterizer();
@@ -657,8 +743,14 @@ void RenderBuffer::Stroke(const LineStyle* style)
 void RenderBuffer::SetPixelBlack(unsigned x, unsigned y)
 {
     if (x >= static_cast<unsigned>(width) || y >= static_cast<unsigned>(height)) return;
-    uint8_t* p = pixels + static_cast<size_t>(y) * stride + 4 * size_t(x);
-    p[1] = p[2] = p[3] = 0;
+    if (measuring) {
+        ReachRows(double(y), double(y) + 1.0);
+        return;
+    }
+    if (static_cast<int32_t>(y) >= bandTop && static_cast<int32_t>(y) < bandBottom) {
+        uint8_t* p = pixels + static_cast<size_t>(y) * stride + 4 * size_t(x);
+        p[1] = p[2] = p[3] = 0;
+    }
     GrowDirty(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
@@ -746,6 +838,43 @@ void RenderBuffer::MarkSlicerRays(const Point* p, int32_t count, int32_t directi
     } else if (mode & kSlicerModeFullCircle) {
         for (int32_t i = 1; i < count; ++i) MarkRay(px, py, angle1 + i * kTwoPi / count);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+void RenderBuffer::ReachRows(double top, double bottom)
+{
+    if (!(top < bottom)) return;
+    if (reachedTop >= reachedBottom) {
+        reachedTop = top;
+        reachedBottom = bottom;
+        return;
+    }
+    reachedTop = std::min(reachedTop, top);
+    reachedBottom = std::max(reachedBottom, bottom);
+}
+
+void RenderBuffer::ReachPath(double reach)
+{
+    double x1, y1, x2, y2;
+    if (!agg::bounding_rect_single(path, 0, &x1, &y1, &x2, &y2)) return;
+    // The same margins as PathMissesBand, so that a band the measure
+    // leaves out would have left the path out itself.
+    ReachRows(y1 - reach - 1.0, y2 + reach + 2.0);
+}
+
+void RenderBuffer::TakeReachedRows(int32_t& top, int32_t& bottom)
+{
+    top = 0;
+    bottom = 0;
+    if (reachedTop < reachedBottom) {
+        const double clampedTop = std::max(0.0, std::min(std::floor(reachedTop), double(height)));
+        const double clampedBottom = std::max(0.0, std::min(std::ceil(reachedBottom), double(height)));
+        top = static_cast<int32_t>(clampedTop);
+        bottom = static_cast<int32_t>(clampedBottom);
+    }
+    reachedTop = reachedBottom = 0.0;
 }
 
 // ---------------------------------------------------------------------------

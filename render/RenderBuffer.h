@@ -44,6 +44,15 @@ public:
     // A buffer of width x height pixels, all opaque white and all dirty,
     // scale 4.0 pixels per millimetre, offsets 0.
     RenderBuffer(int32_t width, int32_t height);
+    // A view of the rows [top, bottom) of whole (clamped to its height), for
+    // painting one band of a picture while other views paint the others on
+    // other threads. The view has whole's size, pixels, view transform,
+    // construction flag and dirty rectangle, so everything is placed exactly
+    // as in whole; it paints only its own rows, and every pixel of them comes
+    // out as painting whole itself would leave it. Operations that read or
+    // copy other buffers (Blit, Composite, CopyFrom) see all rows. whole must
+    // outlive the view; the view's dirty rectangle is its own.
+    RenderBuffer(RenderBuffer& whole, int32_t top, int32_t bottom);
     ~RenderBuffer();
     RenderBuffer(const RenderBuffer&) = delete;
     RenderBuffer& operator=(const RenderBuffer&) = delete;
@@ -77,6 +86,9 @@ public:
     // The current path in pixels (moves, lines and closes only).
     const agg::path_storage& GetPath() const { return path; }
     int32_t GetCollectLevel() const { return collectLevel; }
+    // The rows painting may change: [top, bottom), all rows but in a band view.
+    int32_t GetBandTop() const { return bandTop; }
+    int32_t GetBandBottom() const { return bandBottom; }
 
     // --- Dirty rectangle --------------------------------------------------
     DirtyRect GetDirtyRect() const { return dirty; }
@@ -92,8 +104,8 @@ public:
     int32_t ExtendDirtyY2(int32_t py);
 
     // --- Pixel operations -------------------------------------------------
-    // Every pixel becomes the colour's bytes (no blending); dirty becomes
-    // (32000, 32000, -1, -1).
+    // Every pixel (of a band view: of its rows) becomes the colour's bytes
+    // (no blending); dirty becomes (32000, 32000, -1, -1).
     void Clear(uint32_t colour);
     // Blends the colour (bytes used as they are) over the pixel rectangle
     // [x1, x2) x [y1, y2), clipped to the buffer. dirty is not changed.
@@ -166,6 +178,17 @@ public:
     void MarkSlicerRays(const Point* p, int32_t count, int32_t direction, uint32_t mode,
                         double angle1, double angle2);
 
+    // --- Measuring ----------------------------------------------------------
+    // A measuring buffer paints nothing: each fill, stroke, rectangle fill,
+    // pixel mark and clear only widens the span of rows that it could have
+    // changed (generously: whole pixels of rounding, a stroke's widest joins).
+    // The banded export measures every object once to know the bands it
+    // reaches. The path is built and emptied as when painting.
+    void SetMeasuring(bool on) { measuring = on; }
+    // The rows [top, bottom) reached since the last call, clamped to the
+    // buffer (top >= bottom when none), and starts a new span.
+    void TakeReachedRows(int32_t& top, int32_t& bottom);
+
     // --- Text (not rasterised; these draw nothing) ------------------------
     void SetFont(const char* family, double size);
     void DrawText(const Point* position, const char* text, const LineStyle* style);
@@ -184,6 +207,17 @@ private:
     void AddBezierPixels(const double* xy, unsigned count);
     void MarkRay(double px, double py, double angle);
     void ResetRasterizer();
+    bool IsBand() const { return bandTop > 0 || bandBottom < height; }
+    // True when nothing within reach pixels of the current path lies in
+    // this band's rows; always false for a buffer of all rows.
+    bool PathMissesBand(double reach);
+    // The same for the stroke of the current path at that width in pixels.
+    bool StrokeMissesBand(double strokeWidth, int32_t join);
+    // How far beyond its path the stroke of that width in pixels can reach.
+    static double StrokeReach(double strokeWidth, int32_t join);
+    // Widens the reached rows by the current path, reach pixels around it.
+    void ReachPath(double reach);
+    void ReachRows(double top, double bottom);
 
     agg::rendering_buffer rows;
     agg::path_storage path;
@@ -196,8 +230,14 @@ private:
     double offsetY = 0.0;
     double scale = 4.0;
     uint8_t* pixels = nullptr;
+    bool ownsPixels = true;
+    int32_t bandTop = 0;
+    int32_t bandBottom = 0;
     int32_t collectLevel = 0;
     int16_t continuePath = 0;
     int16_t showConstruction = 1;
     DirtyRect dirty;
+    bool measuring = false;
+    double reachedTop = 0.0;
+    double reachedBottom = 0.0;
 };
