@@ -92,8 +92,9 @@ void GL_Arc::RecalcGeometry() {
     if (direction == ARCDIR_NONE)
         return;
     const Point first = PointAt(startAngle);
+    BBox& box = EditBox();
     box = {first.x, first.y, first.x, first.y};
-    auto sample = [this](double from, double to) {
+    auto sample = [this, &box](double from, double to) {
         for (double t = from; t <= to; t += kSampleStep)
             Grow(box, PointAt(t));
     };
@@ -168,8 +169,8 @@ void GL_Arc::SetEndPoint(double x, double y) {
 }
 
 void GL_Arc::MoveCentreTo(double x, double y) {
-    centre.x += x - (box.x1 + box.x2) / 2;
-    centre.y += y - (box.y1 + box.y2) / 2;
+    centre.x += x - (GetBox().x1 + GetBox().x2) / 2;
+    centre.y += y - (GetBox().y1 + GetBox().y2) / 2;
     GeometryChanged();
 }
 
@@ -194,11 +195,11 @@ void GL_Arc::ScaleAxes(const Point& origin, double fx, double fy) {
             direction = Opposite(direction);
     }
     if (direction == ARCDIR_NONE) {
-        Point p1{box.x1, box.y1}, p2{box.x2, box.y2};
+        Point p1 = GetP1(), p2 = GetP2();
         map(p1);
         map(p2);
-        box = {std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x),
-               std::max(p1.y, p2.y)};
+        SetBox({std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x),
+                std::max(p1.y, p2.y)});
     }
     GeometryChanged();
 }

@@ -15,7 +15,7 @@ void GL_Circle::CopyTo(GL_Object* dst) { GL_Object::CopyTo(dst); }
 
 int32_t GL_Circle::GetType() { return OBJTYPE_CIRCLE; }
 
-double GL_Circle::GetRadius() const { return std::fabs(box.x2 - box.x1) / 2; }
+double GL_Circle::GetRadius() const { return std::fabs(GetBox().x2 - GetBox().x1) / 2; }
 
 void GL_Circle::MoveCentreTo(double x, double y) {
     const double r = GetRadius();
@@ -34,7 +34,7 @@ void GL_Circle::SetRadius(double r) {
 }
 
 void GL_Circle::DrawContent(RenderBuffer* rb) {
-    if (box.x1 != box.x2) {
+    if (GetBox().x1 != GetBox().x2) {
         const Point c = GetCentre();
         rb->AddCircle(c.x, c.y, GetRadius());
     }

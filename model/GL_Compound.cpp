@@ -117,7 +117,7 @@ int32_t GL_Compound::GetType()
 
 void GL_Compound::MoveCentreTo(double x, double y)
 {
-    member_list::MoveMembers(children, box, x, y);
+    member_list::MoveMembers(children, GetBox(), x, y);
     UpdateBBox();
 }
 
@@ -125,7 +125,7 @@ void GL_Compound::MoveCentreTo(double x, double y)
 // to date after each change.
 void GL_Compound::UpdateBBox()
 {
-    box = member_list::UnionOfMembers(children);
+    SetBox(member_list::UnionOfMembers(children));
 }
 
 int32_t GL_Compound::NeedsUniformScale(int32_t mode)
@@ -160,7 +160,7 @@ void GL_Compound::Scale(Point& origin, double f)
 // stays upright.
 void GL_Compound::Rotate(double angle)
 {
-    member_list::RotateMembers(children, box, angle);
+    member_list::RotateMembers(children, GetBox(), angle);
     UpdateBBox();
 }
 

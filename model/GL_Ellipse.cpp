@@ -95,6 +95,7 @@ const std::vector<OutlineSample>& OutlineSamples() {
 void GL_Ellipse::GrowBoxBySample(double cosine, double sine) {
     const Point untilted{centre.x + radiusX * cosine, centre.y + radiusY * sine};
     const Point p = RotatePoint(untilted, centre, tilt);
+    BBox& box = EditBox();
     box.x1 = std::min(box.x1, p.x);
     box.y1 = std::min(box.y1, p.y);
     box.x2 = std::max(box.x2, p.x);
@@ -107,7 +108,7 @@ void GL_Ellipse::GrowBoxBySample(double cosine, double sine) {
 // within a margin far above both rounding errors of the extremes), and only
 // they are turned with RotatePoint: the box is the same to the last bit.
 void GL_Ellipse::RecalcBounds() {
-    box = {centre.x, centre.y, centre.x, centre.y};
+    SetBox({centre.x, centre.y, centre.x, centre.y});
     const std::vector<OutlineSample>& samples = OutlineSamples();
     const double c = std::cos(tilt), s = std::sin(tilt);
     auto turned = [&](const OutlineSample& sample) {

@@ -40,8 +40,8 @@ int32_t GL_Line::GetType()
 
 void GL_Line::MoveCentreTo(double x, double y)
 {
-    double dx = x - (box.x1 + box.x2) / 2.0;
-    double dy = y - (box.y1 + box.y2) / 2.0;
+    double dx = x - (GetBox().x1 + GetBox().x2) / 2.0;
+    double dy = y - (GetBox().y1 + GetBox().y2) / 2.0;
     start.x += dx;
     start.y += dy;
     end.x += dx;
@@ -52,6 +52,7 @@ void GL_Line::MoveCentreTo(double x, double y)
 
 void GL_Line::UpdateBBox()
 {
+    BBox& box = EditBox();
     box.x1 = std::min(start.x, end.x);
     box.y1 = std::min(start.y, end.y);
     box.x2 = std::max(start.x, end.x);

@@ -4,6 +4,9 @@
 
 #include "files/BaseSaver.h"
 #include "model/GL_ParentFiller.h"
+#include "model/SnapCandidate.h"
+#include "model/SnapEngine.h"
+#include "tools/ToolEvent.h"
 
 // The children belong to whoever made them; the list only links them.
 GL_List::~GL_List() = default;
@@ -52,18 +55,65 @@ const std::vector<GL_Object*>& GL_List::ChildArray()
     return childArray;
 }
 
-void GL_List::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_List::CatchAll(const std::vector<GL_Object*>& all, ToolEvent* event, SnapEngine* engine,
+                       SnapCandidate* current)
 {
     // How far ahead an object is fetched: enough for its memory to arrive
     // while the objects in between are asked.
     constexpr size_t kFetchAhead = 16;
-    const std::vector<GL_Object*>& all = ChildArray();
     const size_t count = all.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count)
             __builtin_prefetch(all[i + kFetchAhead]);
         all[i]->Catch(event, engine, current);
     }
+}
+
+// The current catch's owner is only compared by address: it may be gone.
+// The catch owner is a live container, asked right now by an ancestor.
+size_t GL_List::CatchHolders(SnapEngine* engine, SnapCandidate* current, uint32_t (&positions)[2])
+{
+    size_t n = 0;
+    if (current && current->owner && snapIndex.PositionOf(current->owner, positions[n]))
+        ++n;
+    GL_Object* holder = engine->GetCatchOwner();
+    // A bounded climb: parent chains are short, and a cycle must not hang.
+    for (int hops = 0; holder && hops < 64; ++hops) {
+        GL_Object* up = holder->GetParent();
+        if (up == this) {
+            if (snapIndex.PositionOf(holder, positions[n]))
+                ++n;
+            break;
+        }
+        holder = up;
+    }
+    return n;
+}
+
+void GL_List::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+{
+    const std::vector<GL_Object*>& all = ChildArray();
+    // Collecting for NearestOfKind must see every object.
+    if (!event || !engine || engine->IsCollecting() || all.size() < SnapIndex::kMinChildren ||
+        !SnapIndex::IsEnabled()) {
+        CatchAll(all, event, engine, current);
+        return;
+    }
+    snapIndex.Prepare(all, this);
+    uint32_t holders[2];
+    const size_t holderCount = CatchHolders(engine, current, holders);
+    if (!snapIndex.Query(event->x, event->y, engine->GetRadius(), holders, holderCount)) {
+        CatchAll(all, event, engine, current);
+        return;
+    }
+    for (uint32_t i : snapIndex.Hits())
+        all[i]->Catch(event, engine, current);
+}
+
+void GL_List::ChildGeometryChanged(GL_Object* child)
+{
+    snapIndex.ChildChanged(child);
+    NotifyGeometryChange();
 }
 
 void GL_List::RemoveAll()

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/GL_Object.h"
+#include "model/SnapIndex.h"
 
 // An ordered sequence of child objects, drawn first to last. Every container
 // of the model derives from it. A list links its children and sets their
@@ -21,7 +22,11 @@ public:
     int32_t GetType() override;
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
+    // Asks the children in order. A long list asks only those near the
+    // pointer (model/SnapIndex.h): the others would offer nothing, so the
+    // engine is handed the very same candidates in the same order.
     void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void ChildGeometryChanged(GL_Object* child) override;
 
     virtual void RemoveAll();
     virtual void Add(GL_Object* child);
@@ -43,8 +48,14 @@ public:
 
 protected:
     // Every change of children must call this: the snapping walk keeps a
-    // contiguous copy of them.
-    void ChildrenChanged() { childArrayValid = false; }
+    // contiguous copy of them and an index over them, and whoever holds
+    // this list hears that its extent may have changed.
+    void ChildrenChanged()
+    {
+        childArrayValid = false;
+        snapIndex.Invalidate();
+        NotifyGeometryChange();
+    }
 
     Children children;
 
@@ -54,7 +65,13 @@ private:
     // costs a cache miss per object once a drawing no longer fits the cache,
     // while an array lets the processor fetch the objects ahead.
     const std::vector<GL_Object*>& ChildArray();
+    void CatchAll(const std::vector<GL_Object*>& all, ToolEvent* event, SnapEngine* engine,
+                  SnapCandidate* current);
+    // Children that are asked whatever the index says: the one holding the
+    // current catch and the one holding the engine's catch owner.
+    size_t CatchHolders(SnapEngine* engine, SnapCandidate* current, uint32_t (&positions)[2]);
 
     std::vector<GL_Object*> childArray;
     bool childArrayValid = false;
+    SnapIndex snapIndex;
 };

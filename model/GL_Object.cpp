@@ -34,7 +34,7 @@ void GL_Object::CopyTo(GL_Object* dst)
     if (!dst || dst == this)
         return;
     dst->style = style;
-    dst->box = box;
+    dst->SetBox(box);
     dst->parent = parent;
     dst->filler = filler;
     dst->name = name;
@@ -65,52 +65,58 @@ int32_t GL_Object::GetType()
 
 void GL_Object::SetX1(double v)
 {
-    box.x1 = v;
+    EditBox().x1 = v;
 }
 
 void GL_Object::SetY1(double v)
 {
-    box.y1 = v;
+    EditBox().y1 = v;
 }
 
 void GL_Object::SetX2(double v)
 {
-    box.x2 = v;
+    EditBox().x2 = v;
 }
 
 void GL_Object::SetY2(double v)
 {
-    box.y2 = v;
+    EditBox().y2 = v;
 }
 
 void GL_Object::SetP1(double x, double y)
 {
-    box.x1 = x;
-    box.y1 = y;
+    BBox& b = EditBox();
+    b.x1 = x;
+    b.y1 = y;
 }
 
 void GL_Object::SetP2(double x, double y)
 {
-    box.x2 = x;
-    box.y2 = y;
+    BBox& b = EditBox();
+    b.x2 = x;
+    b.y2 = y;
 }
 
 void GL_Object::MoveCentreTo(double x, double y)
 {
-    double halfWidth = (box.x2 - box.x1) / 2.0;
-    double halfHeight = (box.y2 - box.y1) / 2.0;
-    box.x1 = x - halfWidth;
-    box.x2 = x + halfWidth;
-    box.y1 = y - halfHeight;
-    box.y2 = y + halfHeight;
+    BBox& b = EditBox();
+    double halfWidth = (b.x2 - b.x1) / 2.0;
+    double halfHeight = (b.y2 - b.y1) / 2.0;
+    b.x1 = x - halfWidth;
+    b.x2 = x + halfWidth;
+    b.y1 = y - halfHeight;
+    b.y2 = y + halfHeight;
 }
 
+// Every shape ends a change of its geometry here or in its own override, so
+// the box is written (and its holder told) even when the box stays the same.
 void GL_Object::UpdateBBox()
 {
-    if (box.x1 > box.x2)
-        std::swap(box.x1, box.x2);
-    if (box.y1 > box.y2)
-        std::swap(box.y1, box.y2);
+    BBox& b = EditBox();
+    if (b.x1 > b.x2)
+        std::swap(b.x1, b.x2);
+    if (b.y1 > b.y2)
+        std::swap(b.y1, b.y2);
 }
 
 Point GL_Object::GetCentre()
@@ -275,6 +281,12 @@ ObjectTool* GL_Object::GetEditTool()
 void GL_Object::SetParent(GL_Object* p)
 {
     parent = p;
+}
+
+void GL_Object::ChildGeometryChanged(GL_Object* child)
+{
+    (void)child;
+    NotifyGeometryChange();
 }
 
 LineStyle GL_Object::GetStyle()
@@ -480,8 +492,12 @@ void GL_Object::CopyWithFiller(GL_Object* dst)
     }
 }
 
+// Some changes of geometry write no box (an arc without a direction keeps
+// its box while its outline moves); every one of them marks the drawing
+// modified, so the holder hears of those too.
 void GL_Object::MarkModified()
 {
+    NotifyGeometryChange();
     if (GL_Object* project = GetProject())
         project->SetModified(1);
 }

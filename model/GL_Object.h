@@ -123,11 +123,37 @@ public:
     virtual void SetModified(int32_t modified) { (void)modified; }
     virtual int32_t IsModified() { return 0; }
 
+    // Told by a child (or a deeper descendant, through the child) that the
+    // child's geometry is about to change; the default passes it on to the
+    // parent. Lists keep a spatial index of their children for snapping and
+    // must not trust it for that child any more.
+    virtual void ChildGeometryChanged(GL_Object* child);
+
 protected:
+    // The one way to write the box: whoever holds this object hears of the
+    // change first. Take the reference once per change, not per field.
+    BBox& EditBox()
+    {
+        NotifyGeometryChange();
+        return box;
+    }
+    void SetBox(const BBox& b) { EditBox() = b; }
+    // For changes of geometry that write no box (a shape whose box stays
+    // while its outline moves).
+    void NotifyGeometryChange()
+    {
+        if (parent)
+            parent->ChildGeometryChanged(this);
+    }
+
+private:
     // The box comes first: a snap asks every object of the drawing whether
     // the pointer is near its box, so the box shares its cache line with the
     // object's table pointer, and the large style is kept out of that line.
+    // Private, so that no write can bypass EditBox.
     BBox box;
+
+protected:
     LineStyle style;
     GL_Object* parent = nullptr;
     GL_Filler* filler = nullptr;

@@ -46,13 +46,13 @@ int32_t GL_Path::GetType()
 
 void GL_Path::MoveCentreTo(double x, double y)
 {
-    member_list::MoveMembers(children, box, x, y);
+    member_list::MoveMembers(children, GetBox(), x, y);
     UpdateBBox();
 }
 
 void GL_Path::UpdateBBox()
 {
-    box = member_list::UnionOfMembers(children);
+    SetBox(member_list::UnionOfMembers(children));
 }
 
 int32_t GL_Path::NeedsUniformScale(int32_t mode)
@@ -84,7 +84,7 @@ void GL_Path::Scale(Point& origin, double f)
 
 void GL_Path::Rotate(double angle)
 {
-    member_list::RotateMembers(children, box, angle);
+    member_list::RotateMembers(children, GetBox(), angle);
     UpdateBBox();
 }
 

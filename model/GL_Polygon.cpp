@@ -46,8 +46,8 @@ int32_t GL_Polygon::GetType() { return OBJTYPE_POLYGON; }
 void GL_Polygon::MoveCentreTo(double x, double y) {
     if (points.empty())
         return;
-    const double dx = x - (box.x1 + box.x2) / 2;
-    const double dy = y - (box.y1 + box.y2) / 2;
+    const double dx = x - (GetBox().x1 + GetBox().x2) / 2;
+    const double dy = y - (GetBox().y1 + GetBox().y2) / 2;
     for (Point& p : points) {
         p.x += dx;
         p.y += dy;
@@ -59,6 +59,7 @@ void GL_Polygon::MoveCentreTo(double x, double y) {
 void GL_Polygon::UpdateBBox() {
     if (points.empty())
         return;
+    BBox& box = EditBox();
     box = {points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Point& p : points) {
         box.x1 = std::min(box.x1, p.x);
@@ -194,6 +195,7 @@ void GL_Polygon::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curr
     const double radius = engine->GetRadius();
     const Point p{event->x, event->y};
     const double reach = 2 * radius;
+    const BBox& box = GetBox();
     if (p.x < box.x1 - reach || p.x > box.x2 + reach || p.y < box.y1 - reach ||
         p.y > box.y2 + reach) {
         GL_Object::Catch(event, engine, current);
@@ -243,6 +245,7 @@ bool GL_Polygon::AddPoint(double x, double y) {
     if (GetPointCount() >= kMaxPoints)
         return false;
     points.push_back({x, y});
+    BBox& box = EditBox();
     if (points.size() == 1) {
         box = {x, y, x, y};
     } else {

@@ -24,12 +24,12 @@ bool IsAcceptablePageSide(double v)
 GL_Project::GL_Project(const char* projectName, double width, double height) : grid(new GL_Net())
 {
     pageFormat.Init();
-    box.x2 = IsAcceptablePageSide(width) ? width : 210.0;
-    box.y2 = IsAcceptablePageSide(height) ? height : 297.0;
+    EditBox().x2 = IsAcceptablePageSide(width) ? width : 210.0;
+    EditBox().y2 = IsAcceptablePageSide(height) ? height : 297.0;
     SetName(projectName);
     grid->SetParent(this);
     MakeActiveLayer();
-    pageFormat.SetFromSize(box.x2, box.y2);
+    pageFormat.SetFromSize(GetBox().x2, GetBox().y2);
     modified = 0;
 }
 
@@ -58,16 +58,16 @@ void GL_Project::SetX2(double v)
 {
     if (!IsAcceptablePageSide(v))
         return;
-    box.x2 = v;
-    pageFormat.SetFromSize(box.x2, box.y2);
+    EditBox().x2 = v;
+    pageFormat.SetFromSize(GetBox().x2, GetBox().y2);
 }
 
 void GL_Project::SetY2(double v)
 {
     if (!IsAcceptablePageSide(v))
         return;
-    box.y2 = v;
-    pageFormat.SetFromSize(box.x2, box.y2);
+    EditBox().y2 = v;
+    pageFormat.SetFromSize(GetBox().x2, GetBox().y2);
 }
 
 void GL_Project::DrawContent(RenderBuffer* rb)

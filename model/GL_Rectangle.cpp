@@ -60,6 +60,7 @@ void GL_Rectangle::RecalcBounds()
 {
     Point c3, c4;
     DerivedCorners(c3, c4);
+    BBox& box = EditBox();
     box.x1 = std::min({corner1.x, corner2.x, c3.x, c4.x});
     box.y1 = std::min({corner1.y, corner2.y, c3.y, c4.y});
     box.x2 = std::max({corner1.x, corner2.x, c3.x, c4.x});
@@ -80,8 +81,8 @@ void GL_Rectangle::SetP2(double x, double y)
 
 void GL_Rectangle::MoveCentreTo(double x, double y)
 {
-    double dx = x - (box.x1 + box.x2) / 2.0;
-    double dy = y - (box.y1 + box.y2) / 2.0;
+    double dx = x - (GetBox().x1 + GetBox().x2) / 2.0;
+    double dy = y - (GetBox().y1 + GetBox().y2) / 2.0;
     corner1 = {corner1.x + dx, corner1.y + dy};
     corner2 = {corner2.x + dx, corner2.y + dy};
     RecalcBounds();
@@ -189,6 +190,7 @@ void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cu
     // pointer farther off the box (by a margin over rounding) reaches none
     // of them, and most objects of a drawing are that far.
     const double reach = radius * (1.0 + 1e-9);
+    const BBox& box = GetBox();
     if (pointer.x < std::min(box.x1, box.x2) - reach || pointer.x > std::max(box.x1, box.x2) + reach ||
         pointer.y < std::min(box.y1, box.y2) - reach || pointer.y > std::max(box.y1, box.y2) + reach) {
         GL_Object::Catch(event, engine, current);

@@ -55,6 +55,7 @@ void GL_RegPoly::SetCentre(double x, double y) {
 void GL_RegPoly::UpdateBBox() {
     if (points.empty())
         return;
+    BBox& box = EditBox();
     box = {points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Point& p : points) {
         box.x1 = std::min(box.x1, p.x);
@@ -124,6 +125,7 @@ void GL_RegPoly::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curr
     };
     // Base points and their sides lie in the box; sides reach twice the radius.
     const double reach = 2 * r;
+    const BBox& box = GetBox();
     const bool nearBox = p.x >= box.x1 - reach && p.x <= box.x2 + reach &&
                          p.y >= box.y1 - reach && p.y <= box.y2 + reach;
     const int32_t count = nearBox ? GetPointCount() : 0;

@@ -14,6 +14,7 @@ int32_t GL_SelList::GetType()
 
 void GL_SelList::UpdateBBox()
 {
+    BBox& box = EditBox();
     box = {kEmptyLow, kEmptyLow, kEmptyHigh, kEmptyHigh};
     for (GL_Object* member : children) {
         Point p1 = member->GetP1();

@@ -56,6 +56,8 @@ public:
     void SetMode(uint32_t m) { mode = m; }
     void SetCatchOwner(GL_Object* owner) { catchOwner = owner; }
     GL_Object* GetCatchOwner() const { return catchOwner; }
+    // True while NearestOfKind collects: every object must be asked.
+    bool IsCollecting() const { return collecting != 0; }
     void SetNotify(SnapNotifyFn fn, void* context)
     {
         notify = fn;

@@ -42,10 +42,10 @@ class VisibleGuide : public GL_Object {
 public:
     VisibleGuide(double x1, double y1, double x2, double y2)
     {
-        box = BBox{x1, y1, x2, y2};
+        SetBox(BBox{x1, y1, x2, y2});
     }
     int32_t GetType() override { return OBJTYPE_CONSTRUCTION; }
-    void DrawContent(RenderBuffer* rb) override { rb->FillRect(kGuideGreen, box.x1, box.y1, box.x2, box.y2); }
+    void DrawContent(RenderBuffer* rb) override { rb->FillRect(kGuideGreen, GetBox().x1, GetBox().y1, GetBox().x2, GetBox().y2); }
 };
 
 // An A4 drawing with a red square, a visible guide and the grid; it deletes
