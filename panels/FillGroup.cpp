@@ -342,17 +342,22 @@ void FillGroup::PictureChosen(Object* obj, FillGroupData* d, const char* text)
     RefreshCanvas(obj);
 }
 
-// Each load starts with the whole picture.
+// Each load starts with the whole picture. Range and value go in one
+// quiet set: a range set alone would pull the old value into it with
+// notification and write a crop edge back.
 void FillGroup::ResetCropSliders(FillGroupData* d, LONG width, LONG height)
 {
-    nnset(d->cropLeftSlider, MUIA_Numeric_Max, width - 2);
-    nnset(d->cropLeftSlider, MUIA_Numeric_Value, 0);
-    nnset(d->cropTopSlider, MUIA_Numeric_Max, height - 2);
-    nnset(d->cropTopSlider, MUIA_Numeric_Value, 0);
-    nnset(d->cropRightSlider, MUIA_Numeric_Max, width);
-    nnset(d->cropRightSlider, MUIA_Numeric_Value, width);
-    nnset(d->cropBottomSlider, MUIA_Numeric_Max, height);
-    nnset(d->cropBottomSlider, MUIA_Numeric_Value, height);
+    const struct {
+        Object* slider;
+        LONG max;
+        LONG value;
+    } edges[] = {{d->cropLeftSlider, width - 2, 0},
+                 {d->cropTopSlider, height - 2, 0},
+                 {d->cropRightSlider, width, width},
+                 {d->cropBottomSlider, height, height}};
+    for (const auto& edge : edges)
+        SetAttrs(edge.slider, MUIA_NoNotify, TRUE, MUIA_Numeric_Max, edge.max, MUIA_Numeric_Value, edge.value,
+                 TAG_DONE);
 }
 
 // Whether the filler takes a crop value does not matter here: the sliders

@@ -45,9 +45,11 @@ MUI_CustomClass* GradientFill::CreateClass()
     return MUI_CreateCustomClass(nullptr, MUIC_Group, nullptr, sizeof(GradientFillData), Dispatcher);
 }
 
+// Rounded, not cut: the vector of a 45 degree gradient, made by the "45"
+// button itself, comes back a hair below 45.
 LONG GradientFill::ShownAngle(const GradientVector& v)
 {
-    double degrees = VectorAngle(v.x2 - v.x1, v.y2 - v.y1) * 180.0 / kPi;
+    double degrees = std::round(VectorAngle(v.x2 - v.x1, v.y2 - v.y1) * 180.0 / kPi);
     if (!std::isfinite(degrees) || degrees < 0.0)
         return 0;
     if (degrees > kHighestShownAngle)

@@ -44,8 +44,8 @@ public:
     // The colours given to added stops, in turn.
     static const uint32_t NewStopColors[10];
 
-    // The angle the slider shows for a gradient vector: its direction in
-    // whole degrees, shown no higher than 90.
+    // The angle the slider shows for a gradient vector: its direction to
+    // the nearest whole degree, shown no higher than 90.
     static LONG ShownAngle(const GradientVector& v);
 
 private:
