@@ -665,9 +665,11 @@ int32_t SVGSaver::SaveHSlicer(GL_HSlicer* slicer)
 
 // The font size is stored in the file's pixels: size x 1.2 x 3.54. Family and
 // text are escaped, so that a '<' or '&' in them cannot end the element.
+// Inside a path the writer is in the middle of the path data, which can hold
+// no element: a token there is left out rather than break the file.
 int32_t SVGSaver::SaveText(GL_TextToken* token)
 {
-    if (!token)
+    if (!token || pathDepth != 0)
         return 1;
     const Point corner = token->GetP1();
     Put("<text x=\"");

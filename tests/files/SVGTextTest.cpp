@@ -8,7 +8,10 @@
 #include "SvgTestSupport.h"
 #include "files/SVGReader.h"
 #include "files/SVGSaver.h"
+#include "model/GL_Compound.h"
+#include "model/GL_Line.h"
 #include "model/GL_List.h"
+#include "model/GL_Path.h"
 #include "model/GL_Project.h"
 #include "model/GL_Text.h"
 #include "model/GL_TextToken.h"
@@ -80,6 +83,38 @@ TEST(SvgText, EveryTokenOfATextIsWritten)
     EXPECT_NE(std::string::npos, body.find(">\ntwo</text>\n"));
     EXPECT_EQ(std::string::npos, body.find("pq:name"));
     EXPECT_EQ(std::string::npos, body.find("stroke"));
+}
+
+// A group holds text elements as they are; a path's data cannot, so a text
+// moved into a path is left out and the file stays readable.
+TEST(SvgText, TextInsideGroupsIsWrittenAndInsidePathsLeftOut)
+{
+    Drawing drawing = NewDrawing();
+    auto* group = new GL_Compound();
+    auto* path = new GL_Path();
+    auto* line = new GL_Line();
+    line->SetStart(0.0, 0.0);
+    line->SetEnd(10.0, 0.0);
+    path->Add(line);
+    auto* inGroup = new GL_Text();
+    inGroup->LastToken()->SetText("grouped");
+    group->Add(inGroup);
+    auto* inPath = new GL_Text();
+    inPath->LastToken()->SetText("in path");
+    path->Add(inPath);
+    drawing->Add(group);
+    drawing->Add(path);
+
+    const std::string svg = WriteSvgText(drawing.get());
+    EXPECT_NE(std::string::npos, svg.find("  <g "));
+    EXPECT_NE(std::string::npos, svg.find(">\ngrouped</text>\n  </g>\n"));
+    EXPECT_EQ(std::string::npos, svg.find("in path"));
+
+    Drawing read = Read(svg); // no parse error
+    std::vector<GL_TextToken*> tokens = TokensOf(read.get());
+    ASSERT_FALSE(tokens.empty());
+    ASSERT_NE(nullptr, tokens[0]);
+    EXPECT_STREQ("grouped", tokens[0]->GetText());
 }
 
 TEST(SvgText, TokensComeBackWithTheirTextFontAndPlace)
