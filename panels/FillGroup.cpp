@@ -314,7 +314,7 @@ void FillGroup::ColorChanged(Object* obj, uint32_t color)
     if (!filler || filler->GetType() == FILLTYPE_PARENT)
         return;
     filler->SetColor(color);
-    RefreshCanvas(obj);
+    Changed(obj, object);
 }
 
 std::string FillGroup::PicturePath(const char* text)
@@ -339,7 +339,7 @@ void FillGroup::PictureChosen(Object* obj, FillGroupData* d, const char* text)
     auto* picture = static_cast<GL_PictureFiller*>(filler);
     picture->Load(PicturePath(text));
     ResetCropSliders(d, static_cast<LONG>(picture->GetCropRight()), static_cast<LONG>(picture->GetCropBottom()));
-    RefreshCanvas(obj);
+    Changed(obj, object);
 }
 
 // Each load starts with the whole picture. Range and value go in one
@@ -390,6 +390,14 @@ void FillGroup::PictureSetting(Object* obj, FillGroupData* d, Tag attr, LONG val
     case MUIA_FillGroup_Angle: picture->SetAngle(value * kPi / 180.0); break;
     default: return;
     }
+    Changed(obj, object);
+}
+
+// An edit in place is a change of the drawing as much as a new filler: it
+// must be saved before the drawing is closed.
+void FillGroup::Changed(Object* obj, GL_Object* object)
+{
+    object->MarkModified();
     RefreshCanvas(obj);
 }
 

@@ -83,5 +83,6 @@ private:
     static void PictureChosen(Object* obj, FillGroupData* d, const char* text);
     static void PictureSetting(Object* obj, FillGroupData* d, Tag attr, LONG value);
     static void ResetCropSliders(FillGroupData* d, LONG width, LONG height);
+    static void Changed(Object* obj, GL_Object* object);
     static void RefreshCanvas(Object* obj);
 };

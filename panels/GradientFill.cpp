@@ -6,6 +6,7 @@
 
 #include "app/Catalog.h"
 #include "app/ClassRegistry.h"
+#include "model/GL_Object.h"
 #include "model/Geometry.h"
 
 namespace {
@@ -266,7 +267,7 @@ void GradientFill::SetAngle(Object* obj, GradientFillData* d, LONG degrees)
     if (!d->filler)
         return;
     d->filler->SetAngle(degrees * kPi / 180.0);
-    RefreshCanvas(obj);
+    Changed(obj, d);
 }
 
 void GradientFill::StopChanged(Object* obj, GradientFillData* d, IPTR index)
@@ -277,14 +278,14 @@ void GradientFill::StopChanged(Object* obj, GradientFillData* d, IPTR index)
     if (!stop)
         return;
     d->filler->SetStop(static_cast<unsigned>(index), stop);
-    RefreshCanvas(obj);
+    Changed(obj, d);
 }
 
 // The new stop goes before the selected one, or between the first two, at
 // the middle of its neighbours' offsets.
 void GradientFill::AddStop(Object* obj, GradientFillData* d)
 {
-    if (!d->filler)
+    if (!d->filler || d->filler->GetStopCount() >= static_cast<int32_t>(GL_GradientFiller::kMaxStops))
         return;
     const size_t count = d->stops.size();
     long selected = IndexOf(d, d->selectedStop);
@@ -311,7 +312,7 @@ void GradientFill::AddStop(Object* obj, GradientFillData* d)
     DoMethod(d->stopGroup, MUIM_Group_ExitChange);
     d->stops.insert(d->stops.begin() + static_cast<std::ptrdiff_t>(p), stop);
     LinkAllStops(obj, d);
-    RefreshCanvas(obj);
+    Changed(obj, d);
 }
 
 void GradientFill::DeleteStop(Object* obj, GradientFillData* d)
@@ -331,6 +332,18 @@ void GradientFill::DeleteStop(Object* obj, GradientFillData* d)
     d->stops.erase(d->stops.begin() + k);
     LinkAllStops(obj, d);
     d->filler->RemoveStop(static_cast<unsigned>(k));
+    Changed(obj, d);
+}
+
+// The drawing holding the filler must be saved before it is closed. The
+// filler's owner is the current object of the window the editor sits in
+// (the object window); the filler itself is only compared, never read.
+void GradientFill::Changed(Object* obj, GradientFillData* d)
+{
+    Object* window = _win(obj);
+    auto* object = window ? reinterpret_cast<GL_Object*>(XGET(window, MUIA_ObjectWindow_Object)) : nullptr;
+    if (object && object->GetFiller(0) == d->filler)
+        object->MarkModified();
     RefreshCanvas(obj);
 }
 

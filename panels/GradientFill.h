@@ -70,5 +70,6 @@ private:
     static void StopChanged(Object* obj, GradientFillData* d, IPTR index);
     static void AddStop(Object* obj, GradientFillData* d);
     static void DeleteStop(Object* obj, GradientFillData* d);
+    static void Changed(Object* obj, GradientFillData* d);
     static void RefreshCanvas(Object* obj);
 };

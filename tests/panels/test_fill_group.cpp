@@ -318,6 +318,7 @@ TEST_F(FillGroupTest, AFileNameTypedIntoTheFieldIsLoadedInPlace)
         EXPECT_EQ(picture->GetHeight(), c.height) << c.typed;
         ExpectCropSliders(static_cast<LONG>(c.width), static_cast<LONG>(c.height));
         EXPECT_EQ(Refreshes(), 1) << c.typed;
+        EXPECT_NE(project->IsModified(), 0) << c.typed;
     }
     // Only a picture filler takes a file, and an empty name is none.
     Select(new GL_PictureFiller());
@@ -352,6 +353,7 @@ TEST_F(FillGroupTest, ColourAndAlphaEditsChangeTheFillerInPlace)
         EXPECT_EQ(Filler(), filler) << c.what;
         EXPECT_EQ(Filler()->GetColor(), c.expected) << c.what;
         EXPECT_EQ(Refreshes(), 1) << c.what;
+        EXPECT_NE(project->IsModified(), 0) << c.what;
     }
 
     // A picture filler takes the colour too; an object without filler and a
@@ -390,6 +392,7 @@ TEST_F(FillGroupTest, CropAndAngleSettingsReachOnlyAPictureFiller)
     EXPECT_EQ(static_cast<LONG>(XGET(Data()->cropLeftSlider, MUIA_Numeric_Max)), 59);
     EXPECT_EQ(static_cast<LONG>(XGET(Data()->cropTopSlider, MUIA_Numeric_Max)), 39);
     EXPECT_EQ(Refreshes(), 5);
+    EXPECT_NE(project->IsModified(), 0);
 
     // The filler refuses an edge outside the picture.
     set(page, MUIA_FillGroup_CropLeft, 64);
@@ -400,6 +403,31 @@ TEST_F(FillGroupTest, CropAndAngleSettingsReachOnlyAPictureFiller)
     set(page, MUIA_FillGroup_Angle, 90);
     EXPECT_EQ(Filler()->GetAngle(), 0.0);
     EXPECT_EQ(Refreshes(), 0);
+}
+
+TEST_F(FillGroupTest, TheGradientEditorEditsTheObjectsGradientUntilTheModeChanges)
+{
+    Select(new GL_GradientFiller());
+    auto* gradient = static_cast<GL_GradientFiller*>(Filler());
+    Object* editor = Data()->gradientEditor;
+    ASSERT_EQ(EditorFiller(), gradient);
+    DoMethod(editor, MUIM_GradientFill_AddStop);
+    EXPECT_EQ(gradient->GetStopCount(), 3);
+    set(editor, MUIA_GradientFill_Angle, 90);
+    EXPECT_NEAR(gradient->GetAngle(), 1.570796327, 1e-9);
+    EXPECT_EQ(Refreshes(), 2);
+    EXPECT_NE(project->IsModified(), 0);
+
+    // "No Fill" deletes the gradient: the editor lets go of it, and its
+    // buttons change nothing any more.
+    ChooseMode(0);
+    EXPECT_EQ(Filler(), nullptr);
+    EXPECT_EQ(EditorFiller(), nullptr);
+    Restart();
+    DoMethod(editor, MUIM_GradientFill_AddStop);
+    set(editor, MUIA_GradientFill_Angle, 45);
+    EXPECT_EQ(Refreshes(), 0);
+    EXPECT_EQ(project->IsModified(), 0);
 }
 
 TEST_F(FillGroupTest, WithoutACurrentObjectNothingIsMadeOrChanged)
