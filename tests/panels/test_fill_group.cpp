@@ -234,8 +234,9 @@ TEST_F(FillGroupTest, ChoosingAModeGivesTheObjectANewFillerAndRedraws)
             ChooseMode(mode);
             GL_Filler* after = Filler();
             EXPECT_EQ(after ? after->GetType() : FILLTYPE_NONE, mode) << what;
-            if (mode != 0)
+            if (mode != 0) {
                 EXPECT_NE(after, before) << what;
+            }
             EXPECT_EQ(Page(), static_cast<IPTR>(mode)) << what;
             EXPECT_EQ(EditorFiller(), nullptr) << what;
             EXPECT_EQ(Refreshes(), 1) << what;
