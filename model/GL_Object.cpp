@@ -1,6 +1,7 @@
 #include "model/GL_Object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "files/BaseSaver.h"
@@ -247,7 +248,13 @@ void GL_Object::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curre
         {mx, box.y2, HANDLE_BOTTOM_MID},      {mx, box.y1, HANDLE_TOP_MID},
         {mx, my, HANDLE_MID},
     };
+    // A handle a radius off in x or y alone is out of reach: most of the nine
+    // are, and they need no square root. The cut lies above the rounding of
+    // the distance, so no handle within the radius is skipped.
+    const double cut = radius * (1.0 + 1e-12);
     for (const auto& h : handles) {
+        if (std::fabs(h.x - pointer.x) >= cut || std::fabs(h.y - pointer.y) >= cut)
+            continue;
         double d = PointDistanceWithin(pointer, Point{h.x, h.y}, radius);
         if (d < 0.0)
             continue;

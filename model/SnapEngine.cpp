@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "model/GL_Object.h"
 #include "tools/BaseTool.h"
@@ -46,9 +47,14 @@ void SnapEngine::AddCandidate(SnapCandidate* c)
 // that scores higher, by the same weights the sort uses, so a dense drawing
 // keeps the candidates the sort would have put first. Entries for the very
 // point that is caught now are never pushed out.
+// The scores of the entries are kept beside them: a dense drawing offers
+// many more candidates than the table holds, and each newcomer is weighed
+// against all of them.
 void SnapEngine::AppendCandidate(const SnapCandidate& c)
 {
+    const double rank = RankOf(&c);
     if (count < kMaxCandidates) {
+        ranks[count] = rank;
         candidates[count++] = c;
         return;
     }
@@ -56,14 +62,16 @@ void SnapEngine::AppendCandidate(const SnapCandidate& c)
     for (uint32_t j = 0; j < count; ++j) {
         if (candidates[j].flags & CANDFLAG_SAME_POINT)
             continue;
-        if (victim == kMaxCandidates || RankOf(&candidates[j]) < RankOf(&candidates[victim]))
+        if (victim == kMaxCandidates || ranks[j] < ranks[victim])
             victim = j;
     }
     if (victim == kMaxCandidates)
         return;
-    bool better = (c.flags & CANDFLAG_SAME_POINT) || RankOf(&c) > RankOf(&candidates[victim]);
-    if (better)
+    bool better = (c.flags & CANDFLAG_SAME_POINT) || rank > ranks[victim];
+    if (better) {
         candidates[victim] = c;
+        ranks[victim] = rank;
+    }
 }
 
 // A full table keeps what NearestOfKind can answer: entries of the kind
@@ -139,16 +147,18 @@ int32_t SnapEngine::CompareCandidates(const SnapCandidate* a, const SnapCandidat
 
 // A bubble sort on purpose: the comparison is no strict weak ordering
 // (same-point candidates never move back), which std::sort must not see.
+// It compares as CompareCandidates does, with each score worked out once.
 void SnapEngine::SortCandidates()
 {
     if (count > 1) {
+        for (uint32_t j = 0; j < count; ++j)
+            ranks[j] = RankOf(&candidates[j]);
         for (uint32_t pass = 0; pass < count; ++pass) {
             bool swapped = false;
             for (uint32_t j = 1; j < count; ++j) {
-                if (CompareCandidates(&candidates[j - 1], &candidates[j]) == 2) {
-                    SnapCandidate t = candidates[j - 1];
-                    candidates[j - 1] = candidates[j];
-                    candidates[j] = t;
+                if (!(candidates[j - 1].flags & CANDFLAG_SAME_POINT) && ranks[j] > ranks[j - 1]) {
+                    std::swap(candidates[j - 1], candidates[j]);
+                    std::swap(ranks[j - 1], ranks[j]);
                     swapped = true;
                 }
             }

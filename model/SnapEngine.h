@@ -109,6 +109,7 @@ private:
     SnapCandidate previous;
     SnapCandidate candidates[kMaxCandidates];
     SnapCandidate collected[kMaxCandidates];
+    double ranks[kMaxCandidates] = {}; // RankOf of each entry of candidates
     double radius = 0.0;
     uint32_t mode = 0;
     uint32_t count = 0;

@@ -147,8 +147,8 @@ bool SnapIndex::ReachOf(GL_Object* obj, BBox& reach)
     } else {
         return false;
     }
-    const double slack = kRelativeSlack * (std::fabs(reach.x1) + std::fabs(reach.y1) + std::fabs(reach.x2) +
-                                           std::fabs(reach.y2));
+    const double slack = kRelativeSlack * std::max({std::fabs(reach.x1), std::fabs(reach.y1), std::fabs(reach.x2),
+                                                    std::fabs(reach.y2)});
     reach = {reach.x1 - slack, reach.y1 - slack, reach.x2 + slack, reach.y2 + slack};
     return Finite(reach);
 }
@@ -227,6 +227,8 @@ void SnapIndex::Build(const std::vector<GL_Object*>& children, const GL_Object* 
     const size_t n = children.size();
     reach.assign(n, BBox{});
     loose.assign(n, 0);
+    seen.assign(n, 0);
+    stamp = 0;
     always.clear();
     wide.clear();
     looseCount = 0;
@@ -271,6 +273,13 @@ void SnapIndex::MakeGrid()
     if (bounded == 0)
         return;
     const double width = extent.x2 - extent.x1, height = extent.y2 - extent.y1;
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        // Children at the ends of the number range: no grid spans them.
+        for (size_t i = 0; i < reach.size(); ++i)
+            if (!loose[i])
+                wide.push_back(static_cast<uint32_t>(i));
+        return;
+    }
     const double cells = std::max(1.0, bounded / 2.0);
     const double side = width > 0 && height > 0 ? std::sqrt(width * height / cells) : std::max(width, height) / cells;
     auto count = [&](double length) {
@@ -314,6 +323,10 @@ bool SnapIndex::Query(double x, double y, double radius, const uint32_t* extra, 
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(margin) || !(margin >= 0))
         return false;
     const BBox window{x - margin, y - margin, x + margin, y + margin};
+    if (++stamp == 0) {
+        std::fill(seen.begin(), seen.end(), 0);
+        stamp = 1;
+    }
     if (columns > 0 && Overlaps(window, extent)) {
         const Cell a = CellOf(window.x1, window.y1), b = CellOf(window.x2, window.y2);
         for (int64_t cy = a.y; cy <= b.y; ++cy) {
@@ -321,6 +334,10 @@ bool SnapIndex::Query(double x, double y, double radius, const uint32_t* extra, 
                 const size_t cell = static_cast<size_t>(cy * columns + cx);
                 for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
                     const uint32_t i = cellItems[k];
+                    // A child listed in several of these cells is looked at once.
+                    if (seen[i] == stamp)
+                        continue;
+                    seen[i] = stamp;
                     if (!loose[i] && Overlaps(reach[i], window))
                         hits.push_back(i);
                 }
@@ -333,7 +350,7 @@ bool SnapIndex::Query(double x, double y, double radius, const uint32_t* extra, 
     }
     hits.insert(hits.end(), always.begin(), always.end());
     hits.insert(hits.end(), extra, extra + extraCount);
-    // The linear walk's order; a child listed in several cells is asked once.
+    // The linear walk's order; the always-asked and extra ones may repeat.
     std::sort(hits.begin(), hits.end());
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     return true;

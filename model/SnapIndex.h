@@ -77,6 +77,8 @@ private:
     // Per child position.
     std::vector<BBox> reach;
     std::vector<uint8_t> loose; // 1 when asked on every snap until the next build
+    std::vector<uint32_t> seen; // the stamp of the last query that looked at the child
+    uint32_t stamp = 0;
     // Child addresses in address order, for the notifications.
     std::vector<std::pair<const GL_Object*, uint32_t>> lookup;
 

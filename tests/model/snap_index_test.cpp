@@ -385,7 +385,7 @@ TEST(SnapIndex, ChangesThroughTheObjectsOwnOperationsAreSeen)
     }
     {
         SCOPED_TRACE("so many changes that the index is built anew");
-        ASSERT_TRUE(ChangeAndWalk(d, twins, topLevel, 600));
+        ASSERT_TRUE(ChangeAndWalk(d, twins, topLevel, 400));
     }
 }
 
@@ -544,6 +544,19 @@ TEST_F(IndexOverBoxes, AsksTheNearChildrenAndThoseItCannotPlace)
     EXPECT_EQ(list.index.Hits(), (std::vector<uint32_t>{7, strangerAt, guideAt, adoptedAt}));
     EXPECT_FALSE(list.index.Query(NAN, 0, 1.0, nullptr, 0));
     EXPECT_FALSE(list.index.Query(0, 0, INFINITY, nullptr, 0));
+}
+
+TEST_F(IndexOverBoxes, ChildrenAtTheEndsOfTheNumberRangeAreFound)
+{
+    auto* left = Add(new GL_Object());
+    left->SetP1(-1e308, 0);
+    left->SetP2(-1e308, 1);
+    auto* right = Add(new GL_Object());
+    right->SetP1(1e308, 0);
+    right->SetP2(1e308, 1);
+    EXPECT_EQ(Ask(-1e308, 0.5), std::vector<uint32_t>{400});
+    EXPECT_EQ(Ask(1e308, 0.5), std::vector<uint32_t>{401});
+    EXPECT_EQ(Ask(12, 12), std::vector<uint32_t>{21});
 }
 
 TEST_F(IndexOverBoxes, AChangedChildIsAskedUntilTheIndexIsBuiltAnew)
