@@ -138,9 +138,12 @@ bool SnapIndex::ReachOf(GL_Object* obj, BBox& reach)
         auto* ellipse = static_cast<GL_Ellipse*>(obj);
         IncludeEllipse(reach, ellipse->GetCentre(), ellipse->GetRadiusX(), ellipse->GetRadiusY());
     } else if (type == typeid(GL_Arc)) {
-        // Sampled too, and an arc without a direction keeps any box.
+        // Sampled too, and an arc without a direction keeps any box. Its
+        // stored end points, which a path joins, may lie off the outline.
         auto* arc = static_cast<GL_Arc*>(obj);
         IncludeEllipse(reach, arc->GetArcCentre(), arc->GetRadiusX(), arc->GetRadiusY());
+        Include(reach, arc->GetStartPoint());
+        Include(reach, arc->GetEndPoint());
     } else if (type == typeid(GL_Compound) || type == typeid(GL_Path)) {
         if (!IncludeMembers(obj, reach))
             return false;

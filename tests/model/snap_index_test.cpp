@@ -442,6 +442,31 @@ TEST(SnapIndex, ACatchFollowsItsTargetFarFromThePointer)
     }
 }
 
+// A path joins its members' stored end points, wherever they lie: an arc
+// without a direction keeps the end point it was given, off its outline.
+TEST(SnapIndex, APathIsCaughtAlongItsJoinsToMembersEndPoints)
+{
+    IndexSwitch restore;
+    RandomDrawing d(13, 500);
+    auto* path = d.Own(new GL_Path());
+    auto* line = d.Own(new GL_Line());
+    line->SetStart(3000, 3000);
+    line->SetEnd(3010, 3000);
+    auto* arc = d.Own(new GL_Arc());
+    arc->SetDirection(ARCDIR_NONE);
+    arc->SetArcCentre(3100, 3100);
+    arc->SetRadiusX(5);
+    arc->SetRadiusY(5);
+    arc->SetStartPoint(3010, 3200);
+    path->Add(line);
+    path->Add(arc);
+    d.layer->Add(path);
+    Twins twins(&d.project);
+    ASSERT_TRUE(twins.SnapBoth(3010.3, 3150, 4.0, 1));
+    EXPECT_EQ(twins.indexed.GetCurrent()->owner, path);
+    EXPECT_EQ(twins.indexed.GetCurrent()->kind, SNAPKIND_LINE);
+}
+
 TEST(SnapIndex, NearestOfKindStillSeesEveryChild)
 {
     IndexSwitch restore;
