@@ -11,13 +11,13 @@ GL_Text::GL_Text()
     Add(token);
 }
 
-// Copied first: the list is emptied before its former children go.
+// The tokens go without a word to anyone: the text is going too, and
+// whatever held it may be gone already.
 GL_Text::~GL_Text()
 {
-    const Children tokens = children;
-    RemoveAll();
-    for (GL_Object* token : tokens)
+    for (GL_Object* token : children)
         delete token;
+    children.clear();
 }
 
 int32_t GL_Text::GetType()
