@@ -29,6 +29,12 @@ constexpr int kPumpRounds = 1000;
 
 // Our windows are dense, as the layer lays them out; the rest of the
 // desktop (file choosers) keeps the theme's own spacing.
+//
+// A register's pages are not inside its notebook: their widgets sit beside
+// it in the same layout. GTK draws windowless widgets (the notebook) after
+// the widgets with windows of their own (drawing areas, lists), so a page
+// background the theme paints would cover the palette, the dash list and
+// every other such widget on a page; the notebook shows only its tabs.
 constexpr const char* kCompactStyle = R"css(
 window.penumbrix button { padding: 1px 6px; min-height: 16px; min-width: 16px; }
 window.penumbrix entry { padding: 1px 4px; min-height: 16px; }
@@ -37,6 +43,7 @@ window.penumbrix combobox button { padding: 1px 4px; min-height: 16px; }
 window.penumbrix notebook tab { padding: 0 6px; min-height: 0; border-width: 0 0 2px 0; }
 window.penumbrix notebook header { padding: 0; margin: 0; }
 window.penumbrix notebook header tabs { margin: 0; }
+window.penumbrix notebook, window.penumbrix notebook > stack { background: none; }
 window.penumbrix treeview header button { padding: 0 4px; min-height: 0; }
 window.penumbrix radiobutton, window.penumbrix checkbutton { padding: 0; min-height: 0; }
 window.penumbrix .penumbrix-selected { background-color: alpha(@theme_selected_bg_color, 0.35); }

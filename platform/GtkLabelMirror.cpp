@@ -45,20 +45,11 @@ GtkLabelMirror::GtkLabelMirror(Object* obj) : GtkMirror(obj)
 
 void GtkLabelMirror::NativeMinimum(int& width, int& height)
 {
-    GtkMirror::NativeMinimum(width, height);
-    if (!isText_)
-        return;
+    GtkRequisition minimum{}, natural{};
+    MeasureOwnSize(minimum, natural);
     // Ellipsizing makes the label's minimum tiny; its natural width is the text's.
-    int requestW = -1, requestH = -1;
-    gtk_widget_get_size_request(Widget(), &requestW, &requestH);
-    gtk_widget_set_size_request(Widget(), -1, -1);
-    bool wasVisible = gtk_widget_get_visible(Widget());
-    gtk_widget_show(Widget());
-    int natural = 0;
-    gtk_widget_get_preferred_width(Widget(), nullptr, &natural);
-    gtk_widget_set_visible(Widget(), wasVisible);
-    gtk_widget_set_size_request(Widget(), requestW, requestH);
-    width = natural;
+    width = isText_ ? natural.width : minimum.width;
+    height = minimum.height;
 }
 
 void GtkLabelMirror::DoRefresh(ULONG)

@@ -62,7 +62,15 @@ void GtkMirror::SurfaceChanged(const IBox&)
 
 void GtkMirror::NativeMinimum(int& width, int& height)
 {
-    width = height = 0;
+    GtkRequisition minimum{}, natural{};
+    MeasureOwnSize(minimum, natural);
+    width = minimum.width;
+    height = minimum.height;
+}
+
+void GtkMirror::MeasureOwnSize(GtkRequisition& minimum, GtkRequisition& natural)
+{
+    minimum = natural = GtkRequisition{};
     if (!widget_)
         return;
     // The size request the view set would count as a minimum of its own.
@@ -73,12 +81,13 @@ void GtkMirror::NativeMinimum(int& width, int& height)
     bool wasVisible = gtk_widget_get_visible(widget_);
     ShowOnce();
     gtk_widget_show(widget_);
-    GtkRequisition minimum{};
-    gtk_widget_get_preferred_size(widget_, &minimum, nullptr);
-    gtk_widget_set_visible(widget_, wasVisible);
+    gtk_widget_get_preferred_size(widget_, &minimum, &natural);
+    // The request goes back while the widget is still shown: GTK keeps the
+    // size it measured here for a hidden widget, and the layout would give
+    // that (a squeezed list, labels cut to "...") to the widget when its page
+    // is shown again.
     gtk_widget_set_size_request(widget_, requestW, requestH);
-    width = minimum.width;
-    height = minimum.height;
+    gtk_widget_set_visible(widget_, wasVisible);
 }
 
 void GtkMirror::ShowOnce()

@@ -62,6 +62,9 @@ protected:
     // Takes the widget (a floating reference is sunk).
     void SetWidget(GtkWidget* widget);
     virtual void DoRefresh(ULONG attr) = 0;
+    // The widget's own minimum and natural size, measured shown and without
+    // the size request the view gave it.
+    void MeasureOwnSize(GtkRequisition& minimum, GtkRequisition& natural);
     // Parts that must stay hidden after the first show (empty labels ...).
     virtual void AfterShowAll() {}
     // True while a program's change is being shown.
