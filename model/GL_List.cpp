@@ -99,7 +99,10 @@ void GL_List::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current
         CatchAll(all, event, engine, current);
         return;
     }
-    snapIndex.Prepare(all, this);
+    if (!snapIndex.Prepare(all, this)) {
+        CatchAll(all, event, engine, current);
+        return;
+    }
     uint32_t holders[2];
     const size_t holderCount = CatchHolders(engine, current, holders);
     if (!snapIndex.Query(event->x, event->y, engine->GetRadius(), holders, holderCount)) {

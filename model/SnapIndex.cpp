@@ -175,7 +175,11 @@ bool SnapIndex::PositionOf(const GL_Object* child, uint32_t& position) const
 
 void SnapIndex::ChildChanged(const GL_Object* child)
 {
-    if (!built || child == lastChanged)
+    if (!built) {
+        ++changesWhileDown;
+        return;
+    }
+    if (child == lastChanged)
         return;
     lastChanged = child;
     uint32_t position;
@@ -183,9 +187,14 @@ void SnapIndex::ChildChanged(const GL_Object* child)
         MarkLoose(position);
 }
 
+static size_t ManyChanges(size_t children)
+{
+    return std::max<size_t>(64, children / 8);
+}
+
 bool SnapIndex::TooManyLoose() const
 {
-    return looseCount > std::max<size_t>(64, builtCount / 8);
+    return looseCount > ManyChanges(builtCount);
 }
 
 void SnapIndex::MarkLoose(uint32_t position)
@@ -200,10 +209,16 @@ void SnapIndex::MarkLoose(uint32_t position)
         built = false;
 }
 
-void SnapIndex::Prepare(const std::vector<GL_Object*>& children, const GL_Object* holder)
+bool SnapIndex::Prepare(const std::vector<GL_Object*>& children, const GL_Object* holder)
 {
-    if (!built || builtCount != children.size())
-        Build(children, holder);
+    if (built && builtCount == children.size())
+        return true;
+    if (changesWhileDown > ManyChanges(children.size())) {
+        changesWhileDown = 0;
+        return false;
+    }
+    Build(children, holder);
+    return true;
 }
 
 // A child that sits in the list twice would be marked loose at only one of
@@ -235,6 +250,7 @@ void SnapIndex::Build(const std::vector<GL_Object*>& children, const GL_Object* 
     always.clear();
     wide.clear();
     looseCount = 0;
+    changesWhileDown = 0;
     lastChanged = nullptr;
     MakeLookup(children);
     for (size_t i = 0; i < n; ++i) {

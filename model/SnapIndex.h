@@ -40,8 +40,10 @@ public:
     // The geometry of child is about to change.
     void ChildChanged(const GL_Object* child);
     // Builds the index over children when it is out of date; holder is the
-    // list whose children they are.
-    void Prepare(const std::vector<GL_Object*>& children, const GL_Object* holder);
+    // list whose children they are. False while many children keep
+    // changing from one snap to the next (a large selection dragged along):
+    // a build would not outlive the snap, so this snap walks them all.
+    bool Prepare(const std::vector<GL_Object*>& children, const GL_Object* holder);
     // The positions in children, ascending and each once, that must be asked
     // for a pointer at (x, y) with the given snap radius; always-asked
     // children included, and the extra positions given. False when the
@@ -72,6 +74,7 @@ private:
     bool built = false;
     size_t builtCount = 0;
     size_t looseCount = 0; // marked since the build
+    size_t changesWhileDown = 0; // told since the last snap while no index was built
     const GL_Object* lastChanged = nullptr; // a dragged object is told again and again
 
     // Per child position.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/GL_Arc.h"
@@ -515,6 +516,9 @@ protected:
             o->SetP1((i % 20) * 10.0, (i / 20) * 10.0);
             o->SetP2((i % 20) * 10.0 + 4, (i / 20) * 10.0 + 4);
         }
+        // The boxes were set after the objects joined the list, so many
+        // changes came in: the first snap walks them, the next builds.
+        EXPECT_FALSE(Prepare());
     }
     template <class T>
     T* Add(T* obj)
@@ -523,10 +527,14 @@ protected:
         list.Add(obj);
         return obj;
     }
-    std::vector<uint32_t> Ask(double x, double y, double radius = 1.0)
+    bool Prepare()
     {
         std::vector<GL_Object*> all(list.GetChildren().begin(), list.GetChildren().end());
-        list.index.Prepare(all, &list);
+        return list.index.Prepare(all, &list);
+    }
+    std::vector<uint32_t> Ask(double x, double y, double radius = 1.0)
+    {
+        EXPECT_TRUE(Prepare());
         EXPECT_TRUE(list.index.Query(x, y, radius, nullptr, 0));
         return list.index.Hits();
     }
@@ -599,6 +607,33 @@ TEST_F(IndexOverBoxes, AChangedChildIsAskedUntilTheIndexIsBuiltAnew)
         owned[i]->MoveCentreTo(owned[i]->GetCentre().x + 0.5, owned[i]->GetCentre().y);
     EXPECT_EQ(Ask(1500, 1500), std::vector<uint32_t>{});
     EXPECT_EQ(Ask(1000.7, 1000.7), std::vector<uint32_t>{5});
+}
+
+// Moving most children on every snap (a large selection dragged along)
+// would build the index for every snap anew; it waits until they rest.
+TEST_F(IndexOverBoxes, ManyChildrenChangingOnEverySnapAreWalkedUntilTheyRest)
+{
+    auto moveAll = [&] {
+        for (auto& o : owned)
+            o->MoveCentreTo(o->GetCentre().x + 1, o->GetCentre().y);
+    };
+    const struct {
+        const char* step;
+        bool moved;
+        bool indexed;
+    } steps[] = {
+        {"built", false, true},    {"all moved", true, false}, {"moved again", true, false},
+        {"at rest", false, true},  {"used", false, true},      {"one moved", false, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.moved)
+            moveAll();
+        if (std::string(s.step) == "one moved")
+            owned[3]->MoveCentreTo(900, 900);
+        EXPECT_EQ(Prepare(), s.indexed);
+    }
+    EXPECT_EQ(Ask(900, 900), std::vector<uint32_t>{3});
 }
 
 } // namespace
