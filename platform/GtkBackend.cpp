@@ -31,10 +31,12 @@ constexpr int kPumpRounds = 1000;
 // desktop (file choosers) keeps the theme's own spacing.
 //
 // A register's pages are not inside its notebook: their widgets sit beside
-// it in the same layout. GTK draws windowless widgets (the notebook) after
-// the widgets with windows of their own (drawing areas, lists), so a page
+// it in the same layout, and GTK may draw the windowless notebook after the
+// widgets with windows of their own (drawing areas, lists): a page
 // background the theme paints would cover the palette, the dash list and
-// every other such widget on a page; the notebook shows only its tabs.
+// every other such widget on a page, so the notebook shows only its tabs. The
+// tab row (scroll arrows included) keeps within the room the layer leaves
+// above the pages.
 constexpr const char* kCompactStyle = R"css(
 window.penumbrix button { padding: 1px 6px; min-height: 16px; min-width: 16px; }
 window.penumbrix entry { padding: 1px 4px; min-height: 16px; }
@@ -43,6 +45,7 @@ window.penumbrix combobox button { padding: 1px 4px; min-height: 16px; }
 window.penumbrix notebook tab { padding: 0 6px; min-height: 0; border-width: 0 0 2px 0; }
 window.penumbrix notebook header { padding: 0; margin: 0; }
 window.penumbrix notebook header tabs { margin: 0; }
+window.penumbrix notebook header tabs arrow { padding: 0; min-height: 0; min-width: 12px; }
 window.penumbrix notebook, window.penumbrix notebook > stack { background: none; }
 window.penumbrix treeview header button { padding: 0 4px; min-height: 0; }
 window.penumbrix radiobutton, window.penumbrix checkbutton { padding: 0; min-height: 0; }

@@ -111,7 +111,9 @@ protected:
             bool drawn;   // shows a colour of its own (rgb)
             ULONG rgb;
         } cases[] = {
-            {"the custom area", area_, true, PenColor(5) & 0xffffff},
+            // The mark lies just under the tab row: a row taller than the
+            // layer's room for it would cover it.
+            {"the custom area's mark", area_, true, kMarkColour & 0xffffff},
             {"the list's row picture", list_, true, kRowImageColour},
             {"the label", label_, false, 0},
         };
