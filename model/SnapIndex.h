@@ -31,6 +31,16 @@ public:
     // bookkeeping.
     static constexpr size_t kMinChildren = 64;
 
+    SnapIndex() = default;
+    // A copy of a list starts without an index: the children it shares with
+    // the original tell their own parent of their changes, not the copy.
+    SnapIndex(const SnapIndex&) {}
+    SnapIndex& operator=(const SnapIndex&)
+    {
+        Invalidate();
+        return *this;
+    }
+
     // Off: every list walks all of its children (tests compare both ways).
     static void SetEnabled(bool on);
     static bool IsEnabled();
