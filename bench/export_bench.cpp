@@ -8,10 +8,11 @@
 // writes OUT.png with the program's PNG writer. It prints one line of
 // key=value pairs, times in milliseconds:
 //
-//   read_ms=.. render_ms=.. write_ms=.. total_ms=.. width=.. height=.. objects=..
+//   read_ms=.. render_ms=.. write_ms=.. total_ms=.. width=.. height=.. objects=.. bands=..
 //
 // render_ms includes making the buffer (which clears it to white), since the
-// export pays for that too. With --expat, the line ends with expat_ms=..:
+// export pays for that too; bands is the number of bands (and threads) the
+// export painted the picture in on this machine. With --expat, the line ends with expat_ms=..:
 // what reading the same file and parsing it with expat alone (empty
 // callbacks) takes, the limit of read_ms, measured after the export so that
 // it changes none of the other figures (only the program's run time).
@@ -31,6 +32,7 @@
 #include "files/SVGReader.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Project.h"
+#include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
 
 namespace {
@@ -186,9 +188,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s: %s\n", program, argv[2], reason.c_str());
         return 1;
     }
-    std::printf("read_ms=%.3f render_ms=%.3f write_ms=%.3f total_ms=%.3f width=%.0f height=%.0f objects=%ld",
+    const int bands = RenderBandCount(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    std::printf("read_ms=%.3f render_ms=%.3f write_ms=%.3f total_ms=%.3f width=%.0f height=%.0f objects=%ld bands=%d",
                 Milliseconds(start, read), Milliseconds(read, rendered), Milliseconds(rendered, end),
-                Milliseconds(start, end), width, height, objects);
+                Milliseconds(start, end), width, height, objects, bands);
     if (withExpat)
         std::printf(" expat_ms=%.3f", ExpatAloneMilliseconds(argv[1]));
     std::printf("\n");

@@ -1,8 +1,25 @@
 #include "model/ExportRenderer.h"
 
 #include "model/GL_Layer.h"
+#include "model/ObjectTypes.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
+
+namespace {
+
+// Text tokens turn their line colour black when they paint; done here once,
+// on one thread, a token only reads itself while the bands paint it.
+void BlackenTextTokens(GL_Object* object, RenderBuffer& meter)
+{
+    if (object->GetType() == OBJTYPE_TEXTTOKEN)
+        object->DrawContent(&meter);
+    if (object->GetKind() & OBJKIND_LIST) {
+        for (GL_Object* child : static_cast<GL_List*>(object)->GetChildren())
+            BlackenTextTokens(child, meter);
+    }
+}
+
+} // namespace
 
 ExportRenderer::ExportRenderer(GL_List& drawing) : drawing(drawing) {}
 
@@ -12,6 +29,7 @@ void ExportRenderer::Render(RenderBuffer& target, int32_t bands)
         PaintEverything(target);
         return;
     }
+    PrepareObjects(target);
     if (!CollectObjects()) {
         PaintInBands(target, bands, [this](RenderBuffer& band, int32_t, int32_t) { PaintEverything(band); });
         return;
@@ -41,6 +59,14 @@ void ExportRenderer::PaintEverything(RenderBuffer& rb)
         else
             child->DrawContent(&rb);
     }
+}
+
+void ExportRenderer::PrepareObjects(RenderBuffer& target)
+{
+    RenderBuffer meter(target, 0, 0);
+    meter.SetMeasuring(true);
+    for (GL_Object* child : drawing.GetChildren())
+        BlackenTextTokens(child, meter);
 }
 
 // Each thread measures a run of the objects with a view of its own; every

@@ -34,6 +34,9 @@ private:
     // The layers' objects in painting order; false when the drawing holds
     // something beside its layers, which is then painted whole in every band.
     bool CollectObjects();
+    // What objects change in themselves while they paint is changed here,
+    // before the threads start, so that they only read themselves on them.
+    void PrepareObjects(RenderBuffer& target);
     void PaintEverything(RenderBuffer& rb);
     void MeasureObjects(RenderBuffer& target, int32_t threads);
     void PaintReaching(RenderBuffer& band, int32_t top, int32_t bottom);

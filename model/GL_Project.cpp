@@ -246,7 +246,8 @@ void GL_Project::RenderForExport(RenderBuffer* rb)
 
 // The bands only read the drawing: no object computes anything lazily while
 // it paints (ellipse outlines and picture rows are made when the geometry or
-// the picture changes), so the objects can paint on several threads at once.
+// the picture changes, text tokens are made black before the threads start),
+// so the objects can paint on several threads at once.
 void GL_Project::RenderForExport(RenderBuffer* rb, int32_t bands)
 {
     if (!rb)

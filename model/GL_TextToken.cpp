@@ -154,10 +154,14 @@ void GL_TextToken::Rotate(double angle)
     (void)angle;
 }
 
-// Text is always black, whatever line colour the token was given.
+// Text is always black, whatever line colour the token was given. The
+// banded export paints a token on several threads at once once it has made
+// it black itself (model/ExportRenderer.h), so only a colour that differs is
+// written: a black token is only read while it paints.
 void GL_TextToken::DrawContent(RenderBuffer* rb)
 {
-    style.color = 0xff000000u;
+    if (style.color != 0xff000000u)
+        style.color = 0xff000000u;
     if (!rb)
         return;
     rb->SetFont(fontFamily, fontSize);

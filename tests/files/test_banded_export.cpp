@@ -31,6 +31,7 @@
 #include "model/GL_Rectangle.h"
 #include "model/GL_RegPoly.h"
 #include "model/GL_Spline.h"
+#include "model/GL_TextToken.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
 
@@ -327,6 +328,30 @@ void GroupsAndExtremes(Drawing& d, PictureFiles&)
     d.Add(wide, Stroke(120, 0x70102030));
 }
 
+// Text tokens, which turn black as they paint, loose in a layer and inside
+// a group with a shape over the whole page, which every band paints.
+void TextAmongShapes(Drawing& d, PictureFiles& pictures)
+{
+    MixedShapes(d, pictures);
+    auto* group = d.Make<GL_Compound>();
+    auto* frame = d.Make<GL_Rectangle>();
+    frame->SetCorner1(5, 5);
+    frame->SetCorner2(kPageWidth - 5, kPageHeight - 5);
+    group->Add(frame);
+    for (int i = 0; i < 12; ++i) {
+        auto* token = d.Make<GL_TextToken>();
+        token->SetText("band");
+        token->SetP1(10 + i * 15, 20 + i * 22);
+        d.Add(token, Stroke(0.5, 0xffff0000));
+        if (i % 3 == 0) {
+            auto* member = d.Make<GL_TextToken>();
+            member->SetP1(12 + i * 15, 25 + i * 22);
+            group->Add(member);
+        }
+    }
+    d.project.Add(group);
+}
+
 // The view of the export: the picture's size, its scale and where its top
 // left corner lies on the page.
 struct View {
@@ -394,9 +419,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"StrokesLargePicture", StrokesAcrossBandEdges, {1500, 2121, 7.14, 0, 0}},
                       Case{"PictureFills", PictureFills, {631, 893, 3.0, 0, 0}},
                       Case{"GroupsAndExtremes", GroupsAndExtremes, {840, 1187, 4.0, 0, 0}},
+                      Case{"TextAmongShapes", TextAmongShapes, {840, 1188, 4.0, 0, 0}},
                       Case{"FewerRowsThanBands", MixedShapes, {300, 5, 1.0, 0, 140}},
                       Case{"OnePixel", GroupsAndExtremes, {1, 1, 4.0, 400, 600}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A token's line colour turns black when it paints, on one thread or in
+// bands, loose or in a group.
+TEST(BandedExportText, TokensTurnBlackAsOnOneThread)
+{
+    PictureFiles pictures;
+    ASSERT_TRUE(pictures.Ready());
+    Drawing drawing;
+    TextAmongShapes(drawing, pictures);
+    Export(drawing, View{840, 1188, 4.0, 0, 0}, kMaxRenderBands);
+    int tokens = 0;
+    std::function<void(GL_Object*)> check = [&](GL_Object* object) {
+        if (object->GetType() == OBJTYPE_TEXTTOKEN) {
+            ++tokens;
+            EXPECT_EQ(object->GetStyle().color, 0xff000000u);
+        }
+        if (object->GetKind() & OBJKIND_LIST)
+            for (GL_Object* child : static_cast<GL_List*>(object)->GetChildren()) check(child);
+    };
+    check(&drawing.project);
+    EXPECT_EQ(tokens, 16);
+}
 
 // Small pictures are not worth a thread; large ones get one band per core
 // up to the limit, and no band lower than the least band height.
