@@ -21,8 +21,9 @@
 namespace {
 
 // Every candidate lies less than twice the snap radius from the pointer
-// (sloping sides are caught up to twice it); the rest is room to spare.
-constexpr double kReachRadii = 2.5;
+// (sloping sides are caught up to twice it); the relative slack below
+// covers the rounding of the distances.
+constexpr double kReachRadii = 2.0 * (1.0 + 1e-9);
 // Room for rounding, relative to the size of the coordinates.
 constexpr double kRelativeSlack = 1e-9;
 // A child covering more cells than this is kept out of the cells and
