@@ -119,10 +119,13 @@ void GL_List::ChildGeometryChanged(GL_Object* child)
     NotifyGeometryChange();
 }
 
+// Emptying only shrinks what this list reaches, which an index above may
+// keep believing: nobody need be told, and lists are emptied on their way
+// out, when whatever held them may be gone.
 void GL_List::RemoveAll()
 {
     children.clear();
-    ChildrenChanged();
+    ForgetChildren();
 }
 
 void GL_List::Add(GL_Object* child)

@@ -52,8 +52,7 @@ protected:
     // this list hears that its extent may have changed.
     void ChildrenChanged()
     {
-        childArrayValid = false;
-        snapIndex.Invalidate();
+        ForgetChildren();
         NotifyGeometryChange();
     }
 
@@ -65,6 +64,11 @@ private:
     // costs a cache miss per object once a drawing no longer fits the cache,
     // while an array lets the processor fetch the objects ahead.
     const std::vector<GL_Object*>& ChildArray();
+    void ForgetChildren()
+    {
+        childArrayValid = false;
+        snapIndex.Invalidate();
+    }
     void CatchAll(const std::vector<GL_Object*>& all, ToolEvent* event, SnapEngine* engine,
                   SnapCandidate* current);
     // Children that are asked whatever the index says: the one holding the
