@@ -52,6 +52,24 @@ window.penumbrix radiobutton, window.penumbrix checkbutton { padding: 0; min-hei
 window.penumbrix .penumbrix-selected { background-color: alpha(@theme_selected_bg_color, 0.35); }
 )css";
 
+// The part of the primary monitor that windows may take (a desktop's
+// panels left out).
+GdkRectangle WorkArea()
+{
+    GdkRectangle area{0, 0, 1280, 1024};
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return area;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor)
+        return area;
+    GdkRectangle work{};
+    gdk_monitor_get_workarea(monitor, &work);
+    return work.width > 0 && work.height > 0 ? work : area;
+}
+
 // The pipe only wakes a sleeper; the signals themselves are kept apart, so
 // emptying it here loses nothing and keeps the context from staying ready.
 gboolean EmptyWakeupPipe(gint fd, GIOCondition, gpointer)
@@ -123,38 +141,45 @@ GtkBackend* GtkBackend::Current()
 
 void GtkBackend::ScreenSize(int& width, int& height)
 {
-    width = 1280;
-    height = 1024;
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display)
-        return;
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor && gdk_display_get_n_monitors(display) > 0)
-        monitor = gdk_display_get_monitor(display, 0);
-    if (!monitor)
-        return;
-    GdkRectangle area{};
-    gdk_monitor_get_workarea(monitor, &area);
-    if (area.width > 0 && area.height > 0) {
-        width = area.width;
-        height = area.height;
-    }
+    GdkRectangle area = WorkArea();
+    width = area.width;
+    height = area.height;
 }
 
-void GtkBackend::FitOnScreen(WindowData* w, Window* window)
+void GtkBackend::FitOnScreen(WindowData* w, Window* window, int menuHeight)
 {
     // Sizes given as a share of the way to the maximum (which open groups
     // put at the toolkit's limit) would make windows many screens tall.
-    int screenW = 0, screenH = 0;
-    ScreenSize(screenW, screenH);
+    const GdkRectangle area = WorkArea();
     int minW = 1, minH = 1;
     if (w->root) {
         const MUI_MinMax& mm = AreaOf(w->root)->minmax;
         minW = mm.MinWidth + window->BorderRight;
         minH = mm.MinHeight + window->BorderBottom;
     }
-    window->Width = static_cast<WORD>(std::max(minW, std::min<int>(window->Width, screenW)));
-    window->Height = static_cast<WORD>(std::max(minH, std::min<int>(window->Height, screenH)));
+    // The menu bar above the layer's window takes room from the screen too.
+    const int roomH = area.height - menuHeight;
+    window->Width = static_cast<WORD>(std::max(minW, std::min<int>(window->Width, area.width)));
+    window->Height = static_cast<WORD>(std::max(minH, std::min<int>(window->Height, roomH)));
+    if (w->borderless)
+        return;   // pop-ups open at the pointer
+    // A window that would reach past the bottom or right edge of the screen
+    // ends there when its minimum fits; otherwise it moves up or left whole.
+    const int right = area.x + area.width, bottom = area.y + area.height;
+    const int roomRight = right - std::max<int>(window->LeftEdge, area.x);
+    if (window->Width > roomRight) {
+        if (roomRight >= minW)
+            window->Width = static_cast<WORD>(roomRight);
+        else
+            window->LeftEdge = static_cast<WORD>(std::max<int>(area.x, right - window->Width));
+    }
+    const int roomBelow = bottom - std::max<int>(window->TopEdge, area.y) - menuHeight;
+    if (window->Height > roomBelow) {
+        if (roomBelow >= minH)
+            window->Height = static_cast<WORD>(roomBelow);
+        else
+            window->TopEdge = static_cast<WORD>(std::max<int>(area.y, bottom - menuHeight - window->Height));
+    }
 }
 
 RastPort* GtkBackend::OpenWindow(Object* windowObject, Window* window)
@@ -181,7 +206,6 @@ RastPort* GtkBackend::OpenWindow(Object* windowObject, Window* window)
                                                                std::max<int>(mm.MinHeight, mm.MaxHeight) + bottom));
         }
     }
-    FitOnScreen(w, window);
     auto view = std::make_unique<GtkWindowView>(*this, windowObject, window);
     if (!view->Surface())
         return nullptr;

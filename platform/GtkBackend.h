@@ -78,6 +78,9 @@ public:
         return result;
     }
     GtkWindow* ParentWindow(Object* windowObject) const;
+    // Makes an opening window fit the screen below its menu bar: no larger
+    // than the screen and, unless it is a pop-up, inside it where it opens.
+    void FitOnScreen(internal::WindowData* w, Window* window, int menuHeight);
     GtkWindowPlaces& Places() { return *places_; }
 
 private:
@@ -86,7 +89,6 @@ private:
     static gboolean BuryViews(gpointer self);
     static void WaitRound(ULONG awaitedSignals);
     FileRequestAnswer AskForFile(const FileRequestInfo& info);
-    void FitOnScreen(internal::WindowData* w, Window* window);
 
     std::map<Object*, std::unique_ptr<GtkWindowView>> views_;
     std::vector<std::unique_ptr<GtkWindowView>> closed_;   // destroyed once GTK is out of their handlers

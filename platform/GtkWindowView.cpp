@@ -106,6 +106,10 @@ GtkWindowView::GtkWindowView(GtkBackend& backend, Object* windowObject, Window* 
     gtk_box_pack_end(GTK_BOX(column_), content_, TRUE, TRUE, 0);
     BuildMenus();
     ApplyTitle();
+    int menuHeight = 0;
+    if (menubar_)
+        gtk_widget_get_preferred_height(menubar_, nullptr, &menuHeight);
+    backend_.FitOnScreen(w, win_, menuHeight);
     AllocateSurface(win_->Width, win_->Height);
 
     gtk_widget_add_events(toplevel_, kInputEvents);
@@ -121,9 +125,6 @@ GtkWindowView::GtkWindowView(GtkBackend& backend, Object* windowObject, Window* 
     gtk_style_context_add_class(gtk_widget_get_style_context(toplevel_), "penumbrix");
     g_signal_connect(content_, "size-allocate", G_CALLBACK(OnContentAllocate), this);
 
-    int menuHeight = 0;
-    if (menubar_)
-        gtk_widget_get_preferred_height(menubar_, nullptr, &menuHeight);
     gtk_window_set_default_size(GTK_WINDOW(toplevel_), win_->Width, win_->Height + menuHeight);
     int left = win_->LeftEdge, top = win_->TopEdge;
     if (w->borderless) {

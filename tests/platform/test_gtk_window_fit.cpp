@@ -1,0 +1,73 @@
+// Windows on GTK open inside the screen with their menu bar: a window asked
+// taller than the room below its top edge ends at the screen's bottom, one
+// whose minimum does not fit there moves up, and one that fits keeps the
+// place and size it was asked for.
+#include "test_gtk_support.h"
+
+#include "platform/MuiInternal.h"
+
+using namespace gtktest;
+
+namespace {
+
+class GtkWindowFitTest : public GtkTest {
+protected:
+    // The screen part windows may take, as the backend tells the layer.
+    void ScreenRoom(int& width, int& height) { Backend().ScreenSize(width, height); }
+
+    // A window with a menu bar around a probe area (at least 90 pixels
+    // high), asked for at top with the given height.
+    Object* OpenAt(LONG top, LONG height)
+    {
+        static NewMenu table[] = {
+            {NM_TITLE, "Project", nullptr, 0, 0, nullptr},
+            {NM_ITEM, "Quit", "Q", 0, 0, reinterpret_cast<APTR>(9)},
+            {NM_END, nullptr, nullptr, 0, 0, nullptr},
+        };
+        Object* probe = NewObject(ProbeClass()->mcc_Class, nullptr, TAG_DONE);
+        Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_Title, "Fit window", MUIA_Window_LeftEdge, 40,
+                                       MUIA_Window_TopEdge, top, MUIA_Window_Height, height, MUIA_Window_RootObject,
+                                       probe, MUIA_Window_Menustrip, MUI_MakeObject(MUIO_MenustripNM, table, 0),
+                                       TAG_DONE);
+        app_ = MUI_NewObject(MUIC_Application, MUIA_Application_Base, "GTKFIT", MUIA_Application_Window, window,
+                             TAG_DONE);
+        set(window, MUIA_Window_Open, TRUE);
+        return window;
+    }
+};
+
+TEST_F(GtkWindowFitTest, WindowsOpenInsideTheScreenWithTheirMenuBar)
+{
+    int screenW = 0, screenH = 0;
+    ScreenRoom(screenW, screenH);
+    ASSERT_GT(screenH, 300);
+    struct Case {
+        const char* what;
+        LONG top, height;
+        bool keepsTop, keepsHeight;
+    } cases[] = {
+        {"taller than the room below it", 100, screenH, true, false},
+        {"its minimum below the bottom", screenH - 40, 150, false, true},
+        {"fitting", 100, 200, true, true},
+    };
+    for (const Case& c : cases) {
+        Object* window = OpenAt(c.top, c.height);
+        ASSERT_TRUE(Mapped(window)) << c.what;
+        Window* win = mui::WindowStruct(window);
+        GtkWidget* top = GTK_WIDGET(View(window)->Toplevel());
+        GdkWindow* gdkWindow = gtk_widget_get_window(top);
+        int x = 0, y = 0;
+        gdk_window_get_origin(gdkWindow, &x, &y);
+        const int shownHeight = gtk_widget_get_allocated_height(top);
+        EXPECT_GT(shownHeight, win->Height) << c.what << ": the menu bar is above the window's content";
+        EXPECT_GE(y, 0) << c.what;
+        EXPECT_LE(y + shownHeight, screenH) << c.what << ": the window ends on the screen";
+        EXPECT_EQ(win->TopEdge == c.top, c.keepsTop) << c.what << ": top " << win->TopEdge;
+        EXPECT_EQ(win->Height == c.height, c.keepsHeight) << c.what << ": height " << win->Height;
+        EXPECT_EQ(XGET(window, MUIA_Window_Height), static_cast<IPTR>(win->Height)) << c.what;
+        MUI_DisposeObject(app_);
+        app_ = nullptr;
+    }
+}
+
+} // namespace
