@@ -446,6 +446,75 @@ TEST(BandedExportText, TokensTurnBlackAsOnOneThread)
     EXPECT_EQ(tokens, 16);
 }
 
+// Paints a few primitives the way objects do: a turned ellipse filled and
+// stroked with dashes and sharp joins, a thick polyline, a rectangle fill.
+void PaintPrimitives(RenderBuffer& rb)
+{
+    rb.AddEllipse(25, 15, 9, 20, 0.4);
+    rb.Fill(0x80ff0000);
+    LineStyle dashed = Dashed(Stroke(1.2, 0xc00000ff), 2.0, 1.0);
+    rb.Stroke(&dashed);
+    const Point zigzag[] = {{3, 25}, {15, 2}, {27, 28}, {40, 4}, {47, 27}};
+    rb.AddPolyline(zigzag, 5, 0);
+    LineStyle thick = Stroke(2.5, 0xe0208020);
+    rb.Stroke(&thick);
+    rb.FillRect(0x6000ffffu, 30.0, 10.0, 45.0, 22.0);
+}
+
+std::vector<uint8_t> Row(const RenderBuffer& rb, int32_t y)
+{
+    const uint8_t* row = rb.GetPixels() + size_t(y) * size_t(rb.GetStride());
+    return std::vector<uint8_t>(row, row + size_t(rb.GetWidth()) * 4);
+}
+
+// A band view changes exactly its own rows, each as the whole buffer would:
+// the other rows stay as they were, so bands on other threads never meet.
+TEST(BandView, PaintsItsOwnRowsAsTheWholeBufferAndNoOthers)
+{
+    RenderBuffer whole(200, 120);
+    PaintPrimitives(whole);
+    const RenderBuffer untouched(200, 120);
+    struct Band {
+        int32_t top, bottom;
+    };
+    for (const Band band : {Band{0, 120}, Band{0, 1}, Band{37, 38}, Band{40, 77}, Band{119, 120}, Band{60, 500}}) {
+        RenderBuffer target(200, 120);
+        {
+            RenderBuffer view(target, band.top, band.bottom);
+            PaintPrimitives(view);
+        }
+        for (int32_t y = 0; y < 120; ++y) {
+            const bool inside = y >= band.top && y < band.bottom;
+            ASSERT_EQ(Row(target, y), Row(inside ? whole : untouched, y))
+                << "band " << band.top << ".." << band.bottom << ", row " << y;
+        }
+    }
+}
+
+// A measuring buffer paints nothing, and the rows it reports hold every row
+// that painting the same shapes changes.
+TEST(BandView, MeasuringReachesEveryRowPaintingChanges)
+{
+    RenderBuffer whole(200, 120);
+    PaintPrimitives(whole);
+    const RenderBuffer white(200, 120);
+    RenderBuffer target(200, 120);
+    int32_t top = 0, bottom = 0;
+    {
+        RenderBuffer meter(target, 0, 0);
+        meter.SetMeasuring(true);
+        PaintPrimitives(meter);
+        meter.TakeReachedRows(top, bottom);
+    }
+    ASSERT_LT(top, bottom);
+    for (int32_t y = 0; y < 120; ++y) {
+        EXPECT_EQ(Row(target, y), Row(white, y)) << "row " << y << " was painted";
+        if (Row(whole, y) != Row(white, y)) {
+            EXPECT_TRUE(y >= top && y < bottom) << "row " << y << " not reached";
+        }
+    }
+}
+
 // Small pictures are not worth a thread; large ones get one band per core
 // up to the limit, and no band lower than the least band height.
 TEST(RenderBandCount, FollowsThePictureSize)
