@@ -141,7 +141,7 @@ protected:
     Object* register_ = nullptr;
 };
 
-TEST_F(GtkRegisterPageTest, AreasAndListRowsOnAPageAreOnTheScreen)
+TEST_F(GtkRegisterPageTest, PageWidgetsAreOnTheScreenAtTheirBoxes)
 {
     Object* window = OpenRegister();
     ASSERT_TRUE(Mapped(window));
