@@ -100,6 +100,29 @@ void GridShape(const GroupData* g, size_t count, int& cols, int& rows)
     rows = std::max(rows, 1);
 }
 
+// One child's sizes along an axis. A child without weight along it is
+// never given more than its default there, so it must not promise more to
+// its group either: otherwise a row of fixed-height widgets beside a
+// horizontal spacer would claim, and get, all the height there is.
+Axis AxisOf(Object* k, bool width)
+{
+    const MUI_MinMax& mm = AreaOf(k)->minmax;
+    AreaData* a = AreaOf(k);
+    Axis axis = width ? Axis{mm.MinWidth, mm.DefWidth, mm.MaxWidth, a->weightH}
+                      : Axis{mm.MinHeight, mm.DefHeight, mm.MaxHeight, a->weightV};
+    if (axis.weight <= 0)
+        axis.max = std::max(axis.min, axis.def);
+    return axis;
+}
+
+void Widen(Axis& cell, const Axis& item)
+{
+    cell.min = std::max(cell.min, item.min);
+    cell.def = std::max(cell.def, item.def);
+    cell.max = std::max(cell.max, item.max);
+    cell.weight = std::max(cell.weight, item.weight);
+}
+
 void GridAxes(const GroupData* g, const std::vector<Object*>& kids, std::vector<Axis>& colAxes, std::vector<Axis>& rowAxes)
 {
     int cols = 1, rows = 1;
@@ -107,18 +130,8 @@ void GridAxes(const GroupData* g, const std::vector<Object*>& kids, std::vector<
     colAxes.assign(cols, Axis{0, 0, 0, 0});
     rowAxes.assign(rows, Axis{0, 0, 0, 0});
     for (size_t i = 0; i < kids.size(); ++i) {
-        const MUI_MinMax& mm = AreaOf(kids[i])->minmax;
-        AreaData* a = AreaOf(kids[i]);
-        Axis& c = colAxes[i % cols];
-        Axis& r = rowAxes[i / cols];
-        c.min = std::max<int>(c.min, mm.MinWidth);
-        c.def = std::max<int>(c.def, mm.DefWidth);
-        c.max = std::max<int>(c.max, mm.MaxWidth);
-        c.weight = std::max<int>(c.weight, a->weightH);
-        r.min = std::max<int>(r.min, mm.MinHeight);
-        r.def = std::max<int>(r.def, mm.DefHeight);
-        r.max = std::max<int>(r.max, mm.MaxHeight);
-        r.weight = std::max<int>(r.weight, a->weightV);
+        Widen(colAxes[i % cols], AxisOf(kids[i], true));
+        Widen(rowAxes[i / cols], AxisOf(kids[i], false));
     }
 }
 
@@ -138,25 +151,12 @@ void AddAxisSum(const std::vector<Axis>& axes, int spacing, WORD& mn, WORD& df, 
 
 void AddAxisMax(const std::vector<Object*>& kids, bool width, WORD& mn, WORD& df, WORD& mx)
 {
-    int smin = 0, sdef = 0, smax = 0;
-    for (Object* k : kids) {
-        const MUI_MinMax& mm = AreaOf(k)->minmax;
-        smin = std::max<int>(smin, width ? mm.MinWidth : mm.MinHeight);
-        sdef = std::max<int>(sdef, width ? mm.DefWidth : mm.DefHeight);
-        smax = std::max<int>(smax, width ? mm.MaxWidth : mm.MaxHeight);
-    }
-    mn = static_cast<WORD>(Clamp(mn + smin));
-    df = static_cast<WORD>(Clamp(df + sdef));
-    mx = static_cast<WORD>(Clamp(mx + smax));
-}
-
-Axis AxisOf(Object* k, bool width)
-{
-    const MUI_MinMax& mm = AreaOf(k)->minmax;
-    AreaData* a = AreaOf(k);
-    if (width)
-        return Axis{mm.MinWidth, mm.DefWidth, mm.MaxWidth, a->weightH};
-    return Axis{mm.MinHeight, mm.DefHeight, mm.MaxHeight, a->weightV};
+    Axis across{0, 0, 0, 0};
+    for (Object* k : kids)
+        Widen(across, AxisOf(k, width));
+    mn = static_cast<WORD>(Clamp(mn + across.min));
+    df = static_cast<WORD>(Clamp(df + across.def));
+    mx = static_cast<WORD>(Clamp(mx + across.max));
 }
 
 IPTR GroupAskMinMax(IClass* cl, Object* obj, MUIP_AskMinMax* msg)
@@ -176,9 +176,13 @@ IPTR GroupAskMinMax(IClass* cl, Object* obj, MUIP_AskMinMax* msg)
     mm->DefHeight += g->topReserve;
     mm->MaxHeight += g->topReserve;
     if (g->isVirtual) {
-        mm->MinWidth += 20;
+        if (g->fitsWidth) {
+            AddAxisMax(kids, true, mm->MinWidth, mm->DefWidth, mm->MaxWidth);
+        } else {
+            mm->MinWidth += 20;
+            mm->DefWidth += 100;
+        }
         mm->MinHeight += 20;
-        mm->DefWidth += 100;
         mm->DefHeight += 100;
         mm->MaxWidth = MUI_MAXMAX;
         mm->MaxHeight = MUI_MAXMAX;
@@ -264,12 +268,16 @@ void LayoutGrid(GroupData* g, const std::vector<Object*>& kids, int x, int y, in
     }
 }
 
-void LayoutVirtual(GroupData* g, const std::vector<Object*>& kids, int x, int y)
+// Children scroll under the group at their default height; across they fill
+// at least what is visible, as far as they may grow, so that rows of
+// buttons and sliders are not left at their narrowest in a wide group.
+void LayoutVirtual(GroupData* g, const std::vector<Object*>& kids, int x, int y, int visibleWidth)
 {
     int pos = y - g->virtTop;
     for (Object* k : kids) {
         const MUI_MinMax& mm = AreaOf(k)->minmax;
-        IBox box{static_cast<WORD>(x - g->virtLeft), static_cast<WORD>(pos), mm.DefWidth, mm.DefHeight};
+        int width = std::max<int>(mm.DefWidth, std::min<int>(visibleWidth, mm.MaxWidth));
+        IBox box{static_cast<WORD>(x - g->virtLeft), static_cast<WORD>(pos), static_cast<WORD>(width), mm.DefHeight};
         LayoutObject(k, box);
         pos += mm.DefHeight + g->vspacing;
     }
@@ -591,7 +599,7 @@ void GroupLayoutChildren(Object* group)
     if (kids.empty())
         return;
     if (g->isVirtual) {
-        LayoutVirtual(g, kids, x, y);
+        LayoutVirtual(g, kids, x, y, w);
     } else if (g->pageMode) {
         for (Object* k : kids)
             PlaceInCell(k, x, y, w, h);

@@ -23,6 +23,7 @@ struct GroupData {
     LONG vspacing = 2;
     int topReserve = 0;       // room above the children (the register's tabs)
     bool isVirtual = false;   // children keep their default size and scroll
+    bool fitsWidth = false;   // virtual, but never scrolled sideways: as wide as its children need
     LONG virtLeft = 0;
     LONG virtTop = 0;
 };

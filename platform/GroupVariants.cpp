@@ -101,7 +101,12 @@ IPTR ScrollgroupDispatcher(IClass* cl, Object* obj, Msg msg)
         TagItem tags[] = {{contents ? Tag(MUIA_Group_Child) : Tag(TAG_IGNORE), contents ? contents->ti_Data : 0},
                           {TAG_MORE, reinterpret_cast<IPTR>(m->ops_AttrList)}};
         opSet withContents{OM_NEW, tags, nullptr};
-        return DoSuperMethodA(cl, obj, reinterpret_cast<Msg>(&withContents));
+        Object* created = reinterpret_cast<Object*>(DoSuperMethodA(cl, obj, reinterpret_cast<Msg>(&withContents)));
+        // Without a sideways scroller the contents must fit the width.
+        GroupData* virt = created && contents ? GroupOf(reinterpret_cast<Object*>(contents->ti_Data)) : nullptr;
+        if (virt && virt->isVirtual && !GetTagData(MUIA_Scrollgroup_FreeHoriz, TRUE, m->ops_AttrList))
+            virt->fitsWidth = true;
+        return reinterpret_cast<IPTR>(created);
     }
     case OM_GET: {
         auto* m = reinterpret_cast<opGet*>(msg);

@@ -74,6 +74,16 @@ GtkButtonMirror::~GtkButtonMirror()
         g_source_remove(releaseSource_);
 }
 
+void GtkButtonMirror::NativeMinimum(int& width, int& height)
+{
+    GtkRequisition minimum{}, natural{};
+    MeasureOwnSize(minimum, natural);
+    // The label may only give way to an ellipsis when the layer squeezes the
+    // button below its minimum; the minimum itself holds the whole label.
+    width = label_ ? natural.width : minimum.width;
+    height = minimum.height;
+}
+
 void GtkButtonMirror::ShowContent()
 {
     if (!label_)

@@ -19,6 +19,7 @@ public:
     ~GtkButtonMirror() override;
     // Pictures and signs have no text to give way: the button needs its room.
     bool NeedsNativeWidth() const override { return true; }
+    void NativeMinimum(int& width, int& height) override;
 
 protected:
     void DoRefresh(ULONG attr) override;

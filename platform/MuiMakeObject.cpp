@@ -23,11 +23,14 @@ Object* MakeLabel(CONST_STRPTR label, LONG flags)
 
 Object* MakeSpace(LONG space, bool horiz)
 {
+    // A space of one direction takes no extra room in the other.
+    Tag across = horiz ? MUIA_VertWeight : MUIA_HorizWeight;
     if (space > 0) {
-        return MUI_NewObject(MUIC_Rectangle, horiz ? MUIA_FixWidth : MUIA_FixHeight, space, TAG_DONE);
+        return MUI_NewObject(MUIC_Rectangle, horiz ? MUIA_FixWidth : MUIA_FixHeight, space, across, 0, TAG_DONE);
     }
     // 0: a space that takes what is left; -1: one that stays as small as it can.
-    return MUI_NewObject(MUIC_Rectangle, horiz ? MUIA_HorizWeight : MUIA_VertWeight, space == 0 ? 100 : 0, TAG_DONE);
+    return MUI_NewObject(MUIC_Rectangle, horiz ? MUIA_HorizWeight : MUIA_VertWeight, space == 0 ? 100 : 0, across, 0,
+                         TAG_DONE);
 }
 
 Object* MakeMenuitem(const NewMenu& entry)

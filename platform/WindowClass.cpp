@@ -33,15 +33,19 @@ void InitPens(WindowData* w)
 
 constexpr int kBorderScroller = 16;
 
+// A window is never larger than the screen, so a size asked as a share of
+// the way from minimum to maximum is a share of the way to the screen's
+// edge when the contents could grow without end (any list can).
 int ResolveSize(LONG requested, int mn, int df, int mx, int screen)
 {
+    int largest = std::max(mn, std::min(mx, screen));
     int size = df;
     if (requested >= 0)
         size = requested;
     else if (requested <= -300 && requested >= -400)
         size = screen * (-300 - requested) / 100;
     else if (requested <= -100 && requested >= -200)
-        size = mn + (mx - mn) * (-100 - requested) / 100;
+        size = mn + (largest - mn) * (-100 - requested) / 100;
     return std::clamp(size, mn, std::max(mn, mx));
 }
 
