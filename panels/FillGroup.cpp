@@ -9,6 +9,7 @@
 #include "model/GL_GradientFiller.h"
 #include "model/GL_Object.h"
 #include "model/GL_PictureFiller.h"
+#include "panels/Palette.h"
 #include "platform/Dos.h"
 
 namespace {
@@ -179,16 +180,7 @@ void FillGroup::Connect(Object* obj, FillGroupData* d)
 {
     DoMethod(d->modeCycle, MUIM_Notify, MUIA_Cycle_Active, MUIV_EveryTime, d->pageGroup, 3, MUIM_Set,
              MUIA_Group_ActivePage, MUIV_TriggerValue);
-    // The adjuster and the slider edit the palette's selected cell and
-    // follow a click on a cell.
-    DoMethod(d->palette, MUIM_Notify, MUIA_Coloradjust_RGB, MUIV_EveryTime, d->colorAdjuster, 3, MUIM_Set,
-             MUIA_Coloradjust_RGB, MUIV_TriggerValue);
-    DoMethod(d->palette, MUIM_Notify, MUIA_Palette_Alpha, MUIV_EveryTime, d->alphaSlider, 3, MUIM_Set,
-             MUIA_Numeric_Value, MUIV_TriggerValue);
-    DoMethod(d->colorAdjuster, MUIM_Notify, MUIA_Coloradjust_RGB, MUIV_EveryTime, d->palette, 3, MUIM_Set,
-             MUIA_Palette_RGB, MUIV_TriggerValue);
-    DoMethod(d->alphaSlider, MUIM_Notify, MUIA_Numeric_Value, MUIV_EveryTime, d->palette, 3, MUIM_Set,
-             MUIA_Palette_Alpha, MUIV_TriggerValue);
+    Palette::ConnectEditors(d->palette, d->colorAdjuster, d->alphaSlider);
     DoMethod(d->palette, MUIM_Notify, MUIA_Palette_Color, MUIV_EveryTime, obj, 2, MUIM_FillGroup_ColorChanged,
              MUIV_TriggerValue);
     DoMethod(d->fileString, MUIM_Notify, MUIA_String_Acknowledge, MUIV_EveryTime, obj, 2,

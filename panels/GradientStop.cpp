@@ -104,19 +104,7 @@ IPTR GradientStop::New(IClass* cl, Object* obj, opSet* msg)
     d->popupHook->h_Data = d;
     Connect(d);
     // The creation values are shown as a later set would show them.
-    TagItem* state = msg->ops_AttrList;
-    while (TagItem* tag = NextTagItem(&state)) {
-        switch (tag->ti_Tag) {
-        case MUIA_GradientStop_Stop:
-            if (tag->ti_Data)
-                ShowStop(d, *reinterpret_cast<const ColorStop*>(tag->ti_Data));
-            break;
-        case MUIA_GradientStop_Offset: nnset(d->offsetKnob, MUIA_Numeric_Value, tag->ti_Data); break;
-        case MUIA_GradientStop_OffsetMin: set(d->offsetKnob, MUIA_Numeric_Min, tag->ti_Data); break;
-        case MUIA_GradientStop_OffsetMax: set(d->offsetKnob, MUIA_Numeric_Max, tag->ti_Data); break;
-        default: break;
-        }
-    }
+    ApplyAttributes(d, msg->ops_AttrList);
     return reinterpret_cast<IPTR>(created);
 }
 
@@ -142,10 +130,9 @@ void GradientStop::Connect(GradientStopData* d)
              MUIM_GradientStop_ValuesChanged);
 }
 
-IPTR GradientStop::Set(IClass* cl, Object* obj, opSet* msg)
+void GradientStop::ApplyAttributes(GradientStopData* d, TagItem* attributes)
 {
-    GradientStopData* d = DataOf(cl, obj);
-    TagItem* state = msg->ops_AttrList;
+    TagItem* state = attributes;
     while (TagItem* tag = NextTagItem(&state)) {
         switch (tag->ti_Tag) {
         case MUIA_GradientStop_Stop:
@@ -158,6 +145,12 @@ IPTR GradientStop::Set(IClass* cl, Object* obj, opSet* msg)
         default: break;
         }
     }
+}
+
+IPTR GradientStop::Set(IClass* cl, Object* obj, opSet* msg)
+{
+    GradientStopData* d = DataOf(cl, obj);
+    ApplyAttributes(d, msg->ops_AttrList);
     return DoSuperMethodA(cl, obj, reinterpret_cast<Msg>(msg));
 }
 

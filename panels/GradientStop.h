@@ -45,6 +45,8 @@ private:
     static IPTR Set(IClass* cl, Object* obj, opSet* msg);
     static IPTR Get(IClass* cl, Object* obj, opGet* msg);
     static void Connect(GradientStopData* d);
+    // Shows the values of the stop attributes given at creation or set later.
+    static void ApplyAttributes(GradientStopData* d, TagItem* attributes);
 
     static void ShowStop(GradientStopData* d, const ColorStop& stop);
     static void ValuesChanged(GradientStopData* d);

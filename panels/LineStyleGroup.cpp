@@ -5,6 +5,7 @@
 
 #include "app/Catalog.h"
 #include "app/ClassRegistry.h"
+#include "panels/Palette.h"
 
 namespace {
 
@@ -180,16 +181,7 @@ IPTR LineStyleGroup::Dispose(IClass* cl, Object* obj, Msg msg)
 
 void LineStyleGroup::Connect(Object* obj, LineStyleGroupData* d)
 {
-    // The adjuster and the slider edit the palette's selected cell and
-    // follow a click on a cell.
-    DoMethod(d->palette, MUIM_Notify, MUIA_Coloradjust_RGB, MUIV_EveryTime, d->colorAdjuster, 3, MUIM_Set,
-             MUIA_Coloradjust_RGB, MUIV_TriggerValue);
-    DoMethod(d->palette, MUIM_Notify, MUIA_Palette_Alpha, MUIV_EveryTime, d->alphaSlider, 3, MUIM_Set,
-             MUIA_Numeric_Value, MUIV_TriggerValue);
-    DoMethod(d->colorAdjuster, MUIM_Notify, MUIA_Coloradjust_RGB, MUIV_EveryTime, d->palette, 3, MUIM_Set,
-             MUIA_Palette_RGB, MUIV_TriggerValue);
-    DoMethod(d->alphaSlider, MUIM_Notify, MUIA_Numeric_Value, MUIV_EveryTime, d->palette, 3, MUIM_Set,
-             MUIA_Palette_Alpha, MUIV_TriggerValue);
+    Palette::ConnectEditors(d->palette, d->colorAdjuster, d->alphaSlider);
     // Every user edit reaches the style.
     DoMethod(d->palette, MUIM_Notify, MUIA_Palette_Color, MUIV_EveryTime, obj, 2, MUIM_LineStyleGroup_ColorChanged,
              MUIV_TriggerValue);

@@ -226,3 +226,15 @@ void Palette::Click(Object* obj, PaletteData* d, const IntuiMessage* imsg)
     set(obj, MUIA_Palette_Alpha, d->colors[d->selected] >> 24);
     MUI_Redraw(obj, MADF_DRAWOBJECT);
 }
+
+void Palette::ConnectEditors(Object* palette, Object* colorAdjuster, Object* alphaSlider)
+{
+    DoMethod(palette, MUIM_Notify, MUIA_Coloradjust_RGB, MUIV_EveryTime, colorAdjuster, 3, MUIM_Set,
+             MUIA_Coloradjust_RGB, MUIV_TriggerValue);
+    DoMethod(palette, MUIM_Notify, MUIA_Palette_Alpha, MUIV_EveryTime, alphaSlider, 3, MUIM_Set, MUIA_Numeric_Value,
+             MUIV_TriggerValue);
+    DoMethod(colorAdjuster, MUIM_Notify, MUIA_Coloradjust_RGB, MUIV_EveryTime, palette, 3, MUIM_Set, MUIA_Palette_RGB,
+             MUIV_TriggerValue);
+    DoMethod(alphaSlider, MUIM_Notify, MUIA_Numeric_Value, MUIV_EveryTime, palette, 3, MUIM_Set, MUIA_Palette_Alpha,
+             MUIV_TriggerValue);
+}

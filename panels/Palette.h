@@ -44,6 +44,10 @@ public:
     static void SplitRGB(uint32_t argb, ULONG rgb[3]);
     static uint32_t WithRGB(uint32_t argb, const ULONG rgb[3]);
 
+    // Links a colour adjuster and an alpha slider to the palette both ways:
+    // they edit the selected cell and follow a click on a cell.
+    static void ConnectEditors(Object* palette, Object* colorAdjuster, Object* alphaSlider);
+
 private:
     static IPTR Dispatcher(IClass* cl, Object* obj, Msg msg);
     static IPTR New(IClass* cl, Object* obj, Msg msg);

@@ -8,14 +8,7 @@
 
 OptionBar& AlignTool::Options()
 {
-    static OptionBar* const bar = new OptionBar{
-        OptionButton::Radio("align-left", true),
-        OptionButton::Radio("align-bottom"),
-        OptionButton::Radio("align-right"),
-        OptionButton::Radio("align-top"),
-        OptionButton::Radio("align-h-center"),
-        OptionButton::Radio("align-v-center"),
-    };
+    static OptionBar* const bar = OptionBar::NewAlignmentBar();
     return *bar;
 }
 

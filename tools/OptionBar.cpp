@@ -223,3 +223,12 @@ void OptionBar::BarDisposed(Object* disposed)
         optionBar->links.clear();
     }
 }
+
+OptionBar* OptionBar::NewAlignmentBar()
+{
+    return new OptionBar{
+        OptionButton::Radio("align-left", true), OptionButton::Radio("align-bottom"),
+        OptionButton::Radio("align-right"),      OptionButton::Radio("align-top"),
+        OptionButton::Radio("align-h-center"),   OptionButton::Radio("align-v-center"),
+    };
+}

@@ -47,6 +47,10 @@ public:
     OptionBar(const OptionBar&) = delete;
     OptionBar& operator=(const OptionBar&) = delete;
 
+    // A new bar of the six alignment pictures, the first preselected: the
+    // align tool and the text tool each keep one.
+    static OptionBar* NewAlignmentBar();
+
     // The activation of tool in canvas: builds the bar when needed, makes sure
     // it notifies canvas, notes tool as the canvas's current tool and asks the
     // canvas's application to show the bar in the tool window. A null canvas

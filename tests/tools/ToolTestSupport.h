@@ -14,6 +14,8 @@
 #include "platform/Mui.h"
 #include "tools/ToolEvent.h"
 
+class GL_Object;
+
 namespace tooltest {
 
 // Registers ToolButton and ToolBar unless they are registered already.
@@ -47,6 +49,49 @@ inline IPTR FakeCanvasDispatcher(IClass* cl, Object* obj, Msg msg)
         return 0;
     default: return DoSuperMethodA(cl, obj, msg);
     }
+}
+
+// A canvas that shows a drawing and keeps what a tool set on it: every
+// MUIA_Display_Object (when objects is given), the framed object and the
+// refreshes it was asked for.
+struct ShowingCanvasData {
+    GL_Object* project;
+    std::vector<GL_Object*>* objects;
+    GL_Object* framed;
+    int refreshes;
+};
+
+inline IPTR ShowingCanvasDispatcher(IClass* cl, Object* obj, Msg msg)
+{
+    auto* d = static_cast<ShowingCanvasData*>(INST_DATA(cl, obj));
+    switch (msg->MethodID) {
+    case OM_GET: {
+        auto* m = reinterpret_cast<opGet*>(msg);
+        if (m->opg_AttrID != MUIA_Display_Project)
+            return DoSuperMethodA(cl, obj, msg);
+        *m->opg_Storage = reinterpret_cast<IPTR>(d->project);
+        return TRUE;
+    }
+    case OM_SET: {
+        TagItem* state = reinterpret_cast<opSet*>(msg)->ops_AttrList;
+        while (TagItem* tag = NextTagItem(&state)) {
+            if (tag->ti_Tag == MUIA_Display_Object && d->objects)
+                d->objects->push_back(reinterpret_cast<GL_Object*>(tag->ti_Data));
+            else if (tag->ti_Tag == MUIA_Display_FramedObject)
+                d->framed = reinterpret_cast<GL_Object*>(tag->ti_Data);
+        }
+        return DoSuperMethodA(cl, obj, msg);
+    }
+    case MUIM_Display_Refresh: ++d->refreshes; return 0;
+    default: return DoSuperMethodA(cl, obj, msg);
+    }
+}
+
+inline MUI_CustomClass* ShowingCanvasClass()
+{
+    static MUI_CustomClass* mcc =
+        MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr, sizeof(ShowingCanvasData), ShowingCanvasDispatcher);
+    return mcc;
 }
 
 // An area object standing in for a canvas.

@@ -46,51 +46,22 @@ SnapCandidate PointOf(GL_Object* owner, double x, double y)
     return c;
 }
 
-
 // A canvas that shows a drawing and keeps the object it was told to frame.
-struct DrawingCanvasData {
-    GL_Object* project;
-    GL_Object* framed;
-};
-
-IPTR DrawingCanvasDispatcher(IClass* cl, Object* obj, Msg msg)
-{
-    auto* d = static_cast<DrawingCanvasData*>(INST_DATA(cl, obj));
-    switch (msg->MethodID) {
-    case OM_GET: {
-        auto* m = reinterpret_cast<opGet*>(msg);
-        if (m->opg_AttrID != MUIA_Display_Project)
-            return DoSuperMethodA(cl, obj, msg);
-        *m->opg_Storage = reinterpret_cast<IPTR>(d->project);
-        return TRUE;
-    }
-    case OM_SET: {
-        auto* m = reinterpret_cast<opSet*>(msg);
-        if (TagItem* tag = FindTagItem(MUIA_Display_FramedObject, m->ops_AttrList))
-            d->framed = reinterpret_cast<GL_Object*>(tag->ti_Data);
-        return DoSuperMethodA(cl, obj, msg);
-    }
-    default: return DoSuperMethodA(cl, obj, msg);
-    }
-}
-
 class DrawingCanvas {
 public:
     explicit DrawingCanvas(GL_Object* project)
     {
-        static MUI_CustomClass* mcc = MUI_CreateCustomClass(nullptr, MUIC_Area, nullptr,
-                                                            sizeof(DrawingCanvasData), DrawingCanvasDispatcher);
+        MUI_CustomClass* mcc = tooltest::ShowingCanvasClass();
         obj = NewObject(mcc->mcc_Class, nullptr, TAG_DONE);
-        data = static_cast<DrawingCanvasData*>(INST_DATA(mcc->mcc_Class, obj));
-        data->project = project;
-        data->framed = nullptr;
+        data = static_cast<tooltest::ShowingCanvasData*>(INST_DATA(mcc->mcc_Class, obj));
+        *data = {project, nullptr, nullptr, 0};
     }
     ~DrawingCanvas() { DisposeObject(obj); }
     DrawingCanvas(const DrawingCanvas&) = delete;
     DrawingCanvas& operator=(const DrawingCanvas&) = delete;
 
     Object* obj = nullptr;
-    DrawingCanvasData* data = nullptr;
+    tooltest::ShowingCanvasData* data = nullptr;
 };
 
 class AlignToolTest : public ::testing::Test {

@@ -46,40 +46,6 @@ IPTR TreeAppDispatcher(IClass* cl, Object* obj, Msg msg)
     }
 }
 
-// A canvas that shows a drawing and keeps what the tool set on it.
-struct ShowingCanvasData {
-    GL_Object* project;
-    std::vector<GL_Object*>* objects; // every MUIA_Display_Object set
-    GL_Object* framed;
-    int refreshes;
-};
-
-IPTR ShowingCanvasDispatcher(IClass* cl, Object* obj, Msg msg)
-{
-    auto* d = static_cast<ShowingCanvasData*>(INST_DATA(cl, obj));
-    switch (msg->MethodID) {
-    case OM_GET: {
-        auto* m = reinterpret_cast<opGet*>(msg);
-        if (m->opg_AttrID != MUIA_Display_Project)
-            return DoSuperMethodA(cl, obj, msg);
-        *m->opg_Storage = reinterpret_cast<IPTR>(d->project);
-        return TRUE;
-    }
-    case OM_SET: {
-        TagItem* state = reinterpret_cast<opSet*>(msg)->ops_AttrList;
-        while (TagItem* tag = NextTagItem(&state)) {
-            if (tag->ti_Tag == MUIA_Display_Object)
-                d->objects->push_back(reinterpret_cast<GL_Object*>(tag->ti_Data));
-            else if (tag->ti_Tag == MUIA_Display_FramedObject)
-                d->framed = reinterpret_cast<GL_Object*>(tag->ti_Data);
-        }
-        return DoSuperMethodA(cl, obj, msg);
-    }
-    case MUIM_Display_Refresh: ++d->refreshes; return 0;
-    default: return DoSuperMethodA(cl, obj, msg);
-    }
-}
-
 SnapCandidate EndOf(GL_Object* owner, const Point& at, uint32_t flag)
 {
     SnapCandidate c;
@@ -102,12 +68,11 @@ protected:
     {
         static MUI_CustomClass* appClass =
             MUI_CreateCustomClass(nullptr, MUIC_Application, nullptr, sizeof(TreeAppData), TreeAppDispatcher);
-        static MUI_CustomClass* canvasClass = MUI_CreateCustomClass(
-            nullptr, MUIC_Area, nullptr, sizeof(ShowingCanvasData), ShowingCanvasDispatcher);
+        MUI_CustomClass* canvasClass = tooltest::ShowingCanvasClass();
         app = NewObject(appClass->mcc_Class, nullptr, MUIA_Application_Base, "PENUMBRIXCOMPOUND", TAG_DONE);
         static_cast<TreeAppData*>(INST_DATA(appClass->mcc_Class, app))->rebuilt = &rebuilt;
         canvas = NewObject(canvasClass->mcc_Class, nullptr, TAG_DONE);
-        shown = static_cast<ShowingCanvasData*>(INST_DATA(canvasClass->mcc_Class, canvas));
+        shown = static_cast<tooltest::ShowingCanvasData*>(INST_DATA(canvasClass->mcc_Class, canvas));
         *shown = {&project, &canvasObjects, nullptr, 0};
         Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_RootObject, canvas, TAG_DONE);
         DoMethod(app, OM_ADDMEMBER, window);
@@ -185,7 +150,7 @@ protected:
     std::vector<GL_Object*> canvasObjects;
     Object* app = nullptr;
     Object* canvas = nullptr;
-    ShowingCanvasData* shown = nullptr;
+    tooltest::ShowingCanvasData* shown = nullptr;
     CompoundTool tool;
 };
 
