@@ -1,0 +1,60 @@
+// Sizes the GTK backend gives the layer: a button laid out at its minimum
+// width still shows its whole label, with no ellipsis.
+#include "test_gtk_support.h"
+
+#include <string>
+#include <vector>
+
+using namespace gtktest;
+
+namespace {
+
+// The label inside a text button's widget (button -> box -> image, label).
+GtkLabel* ButtonLabel(GtkWidget* button)
+{
+    GtkWidget* box = gtk_bin_get_child(GTK_BIN(button));
+    if (!box || !GTK_IS_CONTAINER(box))
+        return nullptr;
+    GtkLabel* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+    for (GList* c = children; c; c = c->next) {
+        if (GTK_IS_LABEL(c->data))
+            found = GTK_LABEL(c->data);
+    }
+    g_list_free(children);
+    return found;
+}
+
+using GtkLayoutTest = GtkTest;
+
+TEST_F(GtkLayoutTest, AButtonAtItsMinimumWidthShowsItsWholeLabel)
+{
+    // Without weight the buttons get exactly their minimum width; the layer's
+    // own estimate of these labels is narrower than the widget's text.
+    const std::vector<std::string> labels = {" 0\xb0", "45\xb0", "90\xb0", "Delete", "Add layer"};
+    std::vector<Object*> buttons;
+    Object* row = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, TAG_DONE);
+    for (const std::string& text : labels) {
+        Object* button = MUI_MakeObject(MUIO_Button, text.c_str());
+        set(button, MUIA_Weight, 0);
+        DoMethod(row, OM_ADDMEMBER, button);
+        buttons.push_back(button);
+    }
+    Object* root = MUI_NewObject(MUIC_Group, MUIA_Group_Child, row, MUIA_Group_Child,
+                                 MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
+    Object* window = OpenWindowWith(root);
+    ASSERT_TRUE(Mapped(window));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(labels[i]);
+        GtkWidget* widget = WidgetOf(buttons[i]);
+        ASSERT_NE(widget, nullptr);
+        GtkLabel* label = ButtonLabel(widget);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(label)));
+        int minimum = 0, natural = 0;
+        gtk_widget_get_preferred_width(widget, &minimum, &natural);
+        EXPECT_GE(gtk_widget_get_allocated_width(widget), natural);
+    }
+}
+
+} // namespace
