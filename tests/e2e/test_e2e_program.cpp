@@ -93,19 +93,24 @@ bool FindToolButton(const Picture& shot, const Geometry& window, const char* ima
     return true;
 }
 
-// The canvas's top left corner: the first row of the window that is white
-// over a long stretch (the page), and that row's first white pixel.
+// The canvas's top left corner: the first row of the window that is pure
+// white over a long stretch (the page; bars and buttons are a lighter grey),
+// and that row's first white pixel.
 bool FindCanvas(const Picture& shot, const Geometry& window, Point& corner)
 {
+    auto page = [&](int x, int y) { return shot.Pixel(x, y) == 0xffffff; };
     const int left = window.x + 60, right = window.x + window.width - 20;
     for (int y = window.y + 20; y < window.y + window.height; ++y) {
         int white = 0;
         for (int x = left; x < right; ++x)
-            white += IsWhite(shot.Pixel(x, y)) ? 1 : 0;
+            white += page(x, y) ? 1 : 0;
         if (white < 300)
             continue;
         for (int x = left; x < right; ++x) {
-            if (IsWhite(shot.Pixel(x, y + 5)) && IsWhite(shot.Pixel(x + 1, y + 5)) && IsWhite(shot.Pixel(x + 2, y + 5))) {
+            if (page(x, y + 5) && page(x + 1, y + 5) && page(x + 2, y + 5)) {
+                // The page may begin left of where the search starts.
+                while (x > window.x && page(x - 1, y + 5))
+                    --x;
                 corner = {x, y};
                 return true;
             }
