@@ -172,9 +172,13 @@ IPTR GroupAskMinMax(IClass* cl, Object* obj, MUIP_AskMinMax* msg)
         if (TakesPartInLayout(c))
             kids.push_back(c);
     }
-    mm->MinHeight += g->topReserve;
-    mm->DefHeight += g->topReserve;
-    mm->MaxHeight += g->topReserve;
+    const int aboveBelow = g->topReserve + g->bottomReserve;
+    mm->MinHeight += aboveBelow;
+    mm->DefHeight += aboveBelow;
+    mm->MaxHeight += aboveBelow;
+    mm->MinWidth += g->rightReserve;
+    mm->DefWidth += g->rightReserve;
+    mm->MaxWidth += g->rightReserve;
     if (g->isVirtual) {
         if (g->fitsWidth) {
             AddAxisMax(kids, true, mm->MinWidth, mm->DefWidth, mm->MaxWidth);
@@ -270,13 +274,15 @@ void LayoutGrid(GroupData* g, const std::vector<Object*>& kids, int x, int y, in
 
 // Children scroll under the group at their default height; across they fill
 // at least what is visible, as far as they may grow, so that rows of
-// buttons and sliders are not left at their narrowest in a wide group.
+// buttons and sliders are not left at their narrowest in a wide group. A
+// group never scrolled sideways gives them just the visible width.
 void LayoutVirtual(GroupData* g, const std::vector<Object*>& kids, int x, int y, int visibleWidth)
 {
     int pos = y - g->virtTop;
     for (Object* k : kids) {
         const MUI_MinMax& mm = AreaOf(k)->minmax;
-        int width = std::max<int>(mm.DefWidth, std::min<int>(visibleWidth, mm.MaxWidth));
+        int width = g->fitsWidth ? std::clamp<int>(visibleWidth, mm.MinWidth, std::max(mm.MinWidth, mm.MaxWidth))
+                                 : std::max<int>(mm.DefWidth, std::min<int>(visibleWidth, mm.MaxWidth));
         IBox box{static_cast<WORD>(x - g->virtLeft), static_cast<WORD>(pos), static_cast<WORD>(width), mm.DefHeight};
         LayoutObject(k, box);
         pos += mm.DefHeight + g->vspacing;
@@ -594,7 +600,7 @@ void GroupLayoutChildren(Object* group)
     if (!g)
         return;
     int x = _mleft(group), y = _mtop(group) + g->topReserve;
-    int w = _mwidth(group), h = _mheight(group) - g->topReserve;
+    int w = _mwidth(group) - g->rightReserve, h = _mheight(group) - g->topReserve - g->bottomReserve;
     std::vector<Object*> kids = LayoutChildren(group);
     if (kids.empty())
         return;

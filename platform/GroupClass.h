@@ -22,6 +22,8 @@ struct GroupData {
     LONG hspacing = 2;
     LONG vspacing = 2;
     int topReserve = 0;       // room above the children (the register's tabs)
+    int rightReserve = 0;     // room right of and below the children (a scroll group's scrollers)
+    int bottomReserve = 0;
     bool isVirtual = false;   // children keep their default size and scroll
     bool fitsWidth = false;   // virtual, but never scrolled sideways: as wide as its children need
     LONG virtLeft = 0;

@@ -9,6 +9,7 @@ using namespace mui::internal;
 namespace {
 
 constexpr int kTabHeight = 20;
+constexpr int kScrollerSize = 16;
 
 struct RegisterData {
     std::vector<std::string> titles;
@@ -102,9 +103,16 @@ IPTR ScrollgroupDispatcher(IClass* cl, Object* obj, Msg msg)
                           {TAG_MORE, reinterpret_cast<IPTR>(m->ops_AttrList)}};
         opSet withContents{OM_NEW, tags, nullptr};
         Object* created = reinterpret_cast<Object*>(DoSuperMethodA(cl, obj, reinterpret_cast<Msg>(&withContents)));
-        // Without a sideways scroller the contents must fit the width.
-        GroupData* virt = created && contents ? GroupOf(reinterpret_cast<Object*>(contents->ti_Data)) : nullptr;
-        if (virt && virt->isVirtual && !GetTagData(MUIA_Scrollgroup_FreeHoriz, TRUE, m->ops_AttrList))
+        if (!created)
+            return 0;
+        // The scrollers sit inside the group's box, beside the contents;
+        // without a sideways scroller the contents must fit the width.
+        bool freeHoriz = GetTagData(MUIA_Scrollgroup_FreeHoriz, TRUE, m->ops_AttrList) != 0;
+        GroupData* g = GroupOf(created);
+        g->rightReserve = kScrollerSize;
+        g->bottomReserve = freeHoriz ? kScrollerSize : 0;
+        GroupData* virt = contents ? GroupOf(reinterpret_cast<Object*>(contents->ti_Data)) : nullptr;
+        if (virt && virt->isVirtual && !freeHoriz)
             virt->fitsWidth = true;
         return reinterpret_cast<IPTR>(created);
     }

@@ -1,5 +1,6 @@
 #include "platform/GtkGroupMirror.h"
 
+#include "platform/GroupClass.h"
 #include "platform/GtkBackend.h"
 #include "platform/GtkTextMarkup.h"
 #include "platform/MuiInternal.h"
@@ -36,7 +37,10 @@ GtkGroupMirror::GtkGroupMirror(Object* obj) : GtkMirror(obj), kind_(KindOf(obj))
         g_signal_connect(vert_, "value-changed", G_CALLBACK(OnScroll), this);
         gtk_grid_attach(GTK_GRID(grid), inner_, 0, 0, 1, 1);
         gtk_grid_attach(GTK_GRID(grid), gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, vert_), 1, 0, 1, 1);
-        gtk_grid_attach(GTK_GRID(grid), gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, horiz_), 0, 1, 1, 1);
+        // The layer keeps room for a sideways scroller only where the contents may scroll so.
+        const internal::GroupData* g = internal::GroupOf(obj);
+        if (!g || g->bottomReserve > 0)
+            gtk_grid_attach(GTK_GRID(grid), gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, horiz_), 0, 1, 1, 1);
         SetWidget(grid);
         break;
     }
@@ -100,7 +104,9 @@ void GtkGroupMirror::RefreshScrollers()
     double left = static_cast<LONG>(XGET(contents, MUIA_Virtgroup_Left));
     double top = static_cast<LONG>(XGET(contents, MUIA_Virtgroup_Top));
     // The scroll bars take room from the view, so the contents may go further.
-    double shownW = std::max(1, _width(obj) - 16), shownH = std::max(1, _height(obj) - 16);
+    const internal::GroupData* g = internal::GroupOf(obj);
+    double shownW = std::max(1, _width(obj) - (g ? g->rightReserve : 16));
+    double shownH = std::max(1, _height(obj) - (g ? g->bottomReserve : 16));
     gtk_adjustment_configure(horiz_, left, 0, std::max(vw, shownW), 8, shownW, shownW);
     gtk_adjustment_configure(vert_, top, 0, std::max(vh, shownH), 8, shownH, shownH);
 }

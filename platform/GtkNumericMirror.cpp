@@ -54,10 +54,17 @@ void GtkNumericMirror::DoRefresh(ULONG)
         gtk_adjustment_configure(adjustment_, value, lower, upper, 1, std::max(1.0, (upper - lower) / 10), 0);
     if (gtk_adjustment_get_value(adjustment_) != value)
         gtk_adjustment_set_value(adjustment_, value);
-    if (slider_)
+    if (slider_) {
         gtk_range_set_inverted(GTK_RANGE(Widget()), XGET(obj, MUIA_Numeric_Reverse) != 0);
-    else
-        OnOutput(GTK_SPIN_BUTTON(Widget()), this);   // the text may change with the value unchanged
+        return;
+    }
+    // The field holds the longest value, so that the spin button's minimum,
+    // which the layer takes over, has room for it beside the two buttons.
+    gint chars = static_cast<gint>(std::max(g_utf8_strlen(Stringify(obj, min).c_str(), -1),
+                                            g_utf8_strlen(Stringify(obj, max).c_str(), -1)));
+    if (gtk_entry_get_width_chars(GTK_ENTRY(Widget())) != chars)
+        gtk_entry_set_width_chars(GTK_ENTRY(Widget()), chars);
+    OnOutput(GTK_SPIN_BUTTON(Widget()), this);   // the text may change with the value unchanged
 }
 
 void GtkNumericMirror::UserValue(double value)

@@ -11,6 +11,8 @@ namespace gtk {
 class GtkNumericMirror : public GtkMirror {
 public:
     explicit GtkNumericMirror(Object* obj);
+    // A spin button's two buttons need room the layer's measure does not know.
+    bool NeedsNativeWidth() const override { return !slider_; }
 
 protected:
     void DoRefresh(ULONG attr) override;

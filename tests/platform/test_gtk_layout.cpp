@@ -1,5 +1,6 @@
 // Sizes the GTK backend gives the layer: a button laid out at its minimum
-// width still shows its whole label, with no ellipsis.
+// width still shows its whole label, with no ellipsis, and a knob's spin
+// button has room for its longest value beside its two buttons.
 #include "test_gtk_support.h"
 
 #include <string>
@@ -55,6 +56,23 @@ TEST_F(GtkLayoutTest, AButtonAtItsMinimumWidthShowsItsWholeLabel)
         gtk_widget_get_preferred_width(widget, &minimum, &natural);
         EXPECT_GE(gtk_widget_get_allocated_width(widget), natural);
     }
+}
+
+TEST_F(GtkLayoutTest, AKnobAtItsMinimumWidthHoldsItsLongestValueAndItsButtons)
+{
+    Object* knob = MUI_NewObject(MUIC_Knob, MUIA_Numeric_Min, 0, MUIA_Numeric_Max, 100, MUIA_Numeric_Value, 100,
+                                 MUIA_Numeric_Format, "%ld %%", MUIA_Weight, 0, TAG_DONE);
+    Object* row = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, knob, MUIA_Group_Child,
+                                MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
+    Object* window = OpenWindowWith(row);
+    ASSERT_TRUE(Mapped(window));
+    GtkWidget* spin = WidgetOf(knob);
+    ASSERT_TRUE(GTK_IS_SPIN_BUTTON(spin));
+    EXPECT_GE(gtk_entry_get_width_chars(GTK_ENTRY(spin)), static_cast<gint>(std::string("100 %").size()));
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(spin, &minimum, &natural);
+    EXPECT_GE(gtk_widget_get_allocated_width(spin), minimum);
+    EXPECT_GE(_width(knob), minimum) << "the layer's box holds the whole widget";
 }
 
 } // namespace

@@ -170,4 +170,31 @@ TEST_F(MuiLayout, AScrollgroupWithoutSidewaysScrollingIsAsWideAsItsContentsNeed)
     EXPECT_GE(_mwidth(contents), 350);
 }
 
+TEST_F(MuiLayout, AScrollgroupKeepsRoomForItsScrollersBesideTheContents)
+{
+    struct Case {
+        const char* what;
+        BOOL freeHoriz;
+        bool roomBelow;
+    };
+    const Case cases[] = {
+        {"scrolled both ways", TRUE, true},
+        {"never scrolled sideways", FALSE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* contents = MUI_NewObject(MUIC_Virtgroup, MUIA_Group_Child, Block(50, 20), TAG_DONE);
+        Object* scroller = MUI_NewObject(MUIC_Scrollgroup, MUIA_Scrollgroup_FreeHoriz, c.freeHoriz,
+                                         MUIA_Scrollgroup_Contents, contents, TAG_DONE);
+        Open(scroller, 300, 200);
+        EXPECT_EQ(_mleft(contents), _mleft(scroller));
+        EXPECT_EQ(_mtop(contents), _mtop(scroller));
+        EXPECT_LT(_width(contents), _mwidth(scroller)) << "room for the vertical scroller";
+        EXPECT_GT(_width(contents), _mwidth(scroller) - 30);
+        EXPECT_EQ(_height(contents) < _mheight(scroller), c.roomBelow) << "room for a horizontal scroller";
+        MUI_DisposeObject(app_);
+        app_ = nullptr;
+    }
+}
+
 } // namespace
