@@ -230,38 +230,50 @@ void GL_Object::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curre
         return;
     const Point pointer{event->x, event->y};
     const double radius = engine->GetRadius();
-    // Every handle lies inside the box: a pointer a radius away from it
-    // reaches none, and most objects of a drawing are that far.
-    if (pointer.x <= std::min(box.x1, box.x2) - radius || pointer.x >= std::max(box.x1, box.x2) + radius ||
-        pointer.y <= std::min(box.y1, box.y2) - radius || pointer.y >= std::max(box.y1, box.y2) + radius)
-        return;
     const double mx = (box.x1 + box.x2) / 2.0;
     const double my = (box.y1 + box.y2) / 2.0;
-    const struct {
-        double x;
-        double y;
+    // The nine handles stand on three columns and three rows. A handle a
+    // radius off in x or y alone is out of reach: a column or row that far
+    // rules out its three handles at once, with no square root, and most
+    // objects of a drawing have all their columns or all their rows that
+    // far. The offsets are worked out as the distance works them out, and
+    // the cut lies above the rounding of the distance, so no handle within
+    // the radius is skipped.
+    const double cut = radius * (1.0 + 1e-12);
+    const double columns[3] = {box.x1, box.x2, mx};
+    const double rows[3] = {box.y1, box.y2, my};
+    bool columnNear[3], rowNear[3];
+    bool anyColumn = false, anyRow = false;
+    for (int i = 0; i < 3; ++i) {
+        columnNear[i] = std::fabs(columns[i] - pointer.x) < cut;
+        rowNear[i] = std::fabs(rows[i] - pointer.y) < cut;
+        anyColumn |= columnNear[i];
+        anyRow |= rowNear[i];
+    }
+    if (!anyColumn || !anyRow)
+        return;
+    // Column and row of each handle (0: x1 or y1, 1: x2 or y2, 2: middle),
+    // in the order they are offered.
+    static const struct {
+        uint8_t column;
+        uint8_t row;
         int32_t id;
     } handles[9] = {
-        {box.x1, box.y1, HANDLE_TOP_LEFT},    {box.x2, box.y1, HANDLE_TOP_RIGHT},
-        {box.x2, box.y2, HANDLE_BOTTOM_RIGHT}, {box.x1, box.y2, HANDLE_BOTTOM_LEFT},
-        {box.x1, my, HANDLE_MID_LEFT},        {box.x2, my, HANDLE_MID_RIGHT},
-        {mx, box.y2, HANDLE_BOTTOM_MID},      {mx, box.y1, HANDLE_TOP_MID},
-        {mx, my, HANDLE_MID},
+        {0, 0, HANDLE_TOP_LEFT},    {1, 0, HANDLE_TOP_RIGHT}, {1, 1, HANDLE_BOTTOM_RIGHT},
+        {0, 1, HANDLE_BOTTOM_LEFT}, {0, 2, HANDLE_MID_LEFT},  {1, 2, HANDLE_MID_RIGHT},
+        {2, 1, HANDLE_BOTTOM_MID},  {2, 0, HANDLE_TOP_MID},   {2, 2, HANDLE_MID},
     };
-    // A handle a radius off in x or y alone is out of reach: most of the nine
-    // are, and they need no square root. The cut lies above the rounding of
-    // the distance, so no handle within the radius is skipped.
-    const double cut = radius * (1.0 + 1e-12);
     for (const auto& h : handles) {
-        if (std::fabs(h.x - pointer.x) >= cut || std::fabs(h.y - pointer.y) >= cut)
+        if (!columnNear[h.column] || !rowNear[h.row])
             continue;
-        double d = PointDistanceWithin(pointer, Point{h.x, h.y}, radius);
+        const Point at{columns[h.column], rows[h.row]};
+        double d = PointDistanceWithin(pointer, at, radius);
         if (d < 0.0)
             continue;
         SnapCandidate c;
         c.owner = this;
-        c.x = h.x;
-        c.y = h.y;
+        c.x = at.x;
+        c.y = at.y;
         c.distance = d;
         c.kind = SNAPKIND_HANDLE;
         c.id = h.id;

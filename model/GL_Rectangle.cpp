@@ -1,6 +1,7 @@
 #include "model/GL_Rectangle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "files/BaseSaver.h"
 #include "model/Geometry.h"
@@ -21,6 +22,18 @@ int32_t NextCorner(int32_t k)
 bool SideEndsAt(int32_t side, int32_t point)
 {
     return point == side || point == NextCorner(side);
+}
+
+// The sides of a box run along the axes: a level side is caught only within
+// the radius of its height, an upright one within the radius of its x. This
+// asks what SegmentDistanceWithin asks first, without the call.
+bool SideWithinReach(const Point& pointer, const Point& from, const Point& to, double radius)
+{
+    if (from.y == to.y)
+        return std::fabs(from.y - pointer.y) < radius;
+    if (from.x == to.x)
+        return std::fabs(from.x - pointer.x) < radius;
+    return true;
 }
 
 } // namespace
@@ -186,20 +199,22 @@ void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cu
         return;
     const double radius = engine->GetRadius();
     const Point pointer{event->x, event->y};
-    // Corners and sides are the box's, each caught within the radius: a
-    // pointer farther off the box (by a margin over rounding) reaches none
-    // of them, and most objects of a drawing are that far.
-    const double reach = radius * (1.0 + 1e-9);
+    // Corners, sides and handles are the box's, each caught within the
+    // radius: a pointer that far off the box in x or y reaches none of them,
+    // and most objects of a drawing are that far. The offsets are worked out
+    // as the distances work them out (a point's, or a side's along its
+    // level), and the cut lies above their rounding.
+    const double cut = radius * (1.0 + 1e-12);
     const BBox& box = GetBox();
-    if (pointer.x < std::min(box.x1, box.x2) - reach || pointer.x > std::max(box.x1, box.x2) + reach ||
-        pointer.y < std::min(box.y1, box.y2) - reach || pointer.y > std::max(box.y1, box.y2) + reach) {
-        GL_Object::Catch(event, engine, current);
+    if (std::min(box.x1, box.x2) - pointer.x >= cut || pointer.x - std::max(box.x1, box.x2) >= cut ||
+        std::min(box.y1, box.y2) - pointer.y >= cut || pointer.y - std::max(box.y1, box.y2) >= cut)
         return;
-    }
     const Point corners[5] = {
         {}, {box.x1, box.y1}, {box.x2, box.y1}, {box.x2, box.y2}, {box.x1, box.y2},
     };
     for (int32_t k = 1; k <= 4; ++k) {
+        if (std::fabs(corners[k].x - pointer.x) >= cut || std::fabs(corners[k].y - pointer.y) >= cut)
+            continue;
         double d = PointDistanceWithin(pointer, corners[k], radius);
         if (d < 0.0)
             continue;
@@ -216,6 +231,8 @@ void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cu
     for (int32_t k = 1; k <= 4; ++k) {
         const Point& from = corners[k];
         const Point& to = corners[NextCorner(k)];
+        if (!SideWithinReach(pointer, from, to, radius))
+            continue;
         Point foot;
         double d = SegmentDistanceWithin(pointer, from, to, foot, radius);
         if (d < 0.0)

@@ -153,21 +153,102 @@ void SnapEngine::SortCandidates()
     if (count > 1) {
         for (uint32_t j = 0; j < count; ++j)
             ranks[j] = RankOf(&candidates[j]);
-        for (uint32_t pass = 0; pass < count; ++pass) {
-            bool swapped = false;
-            for (uint32_t j = 1; j < count; ++j) {
-                if (!(candidates[j - 1].flags & CANDFLAG_SAME_POINT) && ranks[j] > ranks[j - 1]) {
-                    std::swap(candidates[j - 1], candidates[j]);
-                    std::swap(ranks[j - 1], ranks[j]);
-                    swapped = true;
-                }
-            }
-            if (!swapped)
-                break;
-        }
+        SortByRanks();
     }
     if (tool)
         tool->ReorderCandidates(candidates, static_cast<int32_t>(count));
+}
+
+// The sort runs over the scores and positions alone; the candidates, much
+// larger, are moved once at the end, each straight to its place.
+void SnapEngine::SortByRanks()
+{
+    uint8_t order[kMaxCandidates];
+    bool pinned[kMaxCandidates];
+    bool plain = true;
+    for (uint32_t j = 0; j < count; ++j) {
+        order[j] = static_cast<uint8_t>(j);
+        pinned[j] = (candidates[j].flags & CANDFLAG_SAME_POINT) != 0;
+        plain = plain && !pinned[j] && !std::isnan(ranks[j]);
+    }
+    const bool moved = plain ? InsertionSortRanks(order) : BubbleSortRanks(order, pinned);
+    if (moved)
+        PermuteCandidates(order);
+}
+
+// Without same-point entries and without scores that compare with nothing,
+// the bubble sort's comparison is a strict weak ordering and its passes
+// always run to the end: it sorts stably by descending score. An insertion
+// sort gives that very order with far fewer comparisons.
+bool SnapEngine::InsertionSortRanks(uint8_t* order)
+{
+    bool moved = false;
+    for (uint32_t j = 1; j < count; ++j) {
+        const double rank = ranks[j];
+        const uint8_t position = order[j];
+        uint32_t k = j;
+        for (; k > 0 && rank > ranks[k - 1]; --k) {
+            ranks[k] = ranks[k - 1];
+            order[k] = order[k - 1];
+        }
+        if (k != j) {
+            ranks[k] = rank;
+            order[k] = position;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+// The sort the ranking is defined by: passes of neighbour swaps, at most one
+// a candidate, until one swaps nothing; a same-point entry never moves back.
+// The entry that moves along is carried from one comparison to the next.
+bool SnapEngine::BubbleSortRanks(uint8_t* order, bool* pinned)
+{
+    bool moved = false;
+    for (uint32_t pass = 0; pass < count; ++pass) {
+        bool swapped = false;
+        double carried = ranks[0];
+        for (uint32_t j = 1; j < count; ++j) {
+            const double next = ranks[j];
+            if (!pinned[j - 1] && next > carried) {
+                ranks[j - 1] = next;
+                ranks[j] = carried;
+                std::swap(order[j - 1], order[j]);
+                std::swap(pinned[j - 1], pinned[j]);
+                swapped = true;
+            } else {
+                carried = next;
+            }
+        }
+        if (!swapped)
+            break;
+        moved = true;
+    }
+    return moved;
+}
+
+// Entry j becomes the entry that stood at order[j], following each cycle of
+// the permutation with one spare copy.
+void SnapEngine::PermuteCandidates(const uint8_t* order)
+{
+    bool placed[kMaxCandidates] = {};
+    for (uint32_t start = 0; start < count; ++start) {
+        if (placed[start] || order[start] == start)
+            continue;
+        const SnapCandidate spare = candidates[start];
+        uint32_t j = start;
+        for (;;) {
+            placed[j] = true;
+            const uint32_t from = order[j];
+            if (from == start) {
+                candidates[j] = spare;
+                break;
+            }
+            candidates[j] = candidates[from];
+            j = from;
+        }
+    }
 }
 
 void SnapEngine::MoveCandidate(uint32_t from, uint32_t to)
@@ -262,7 +343,11 @@ SnapCandidate* SnapEngine::Snap(ToolEvent* event)
     count = 0;
 
     AskDrawing(event);
-    SortCandidates();
+    // The scores were worked out as the candidates came in.
+    if (count > 1)
+        SortByRanks();
+    if (tool)
+        tool->ReorderCandidates(candidates, static_cast<int32_t>(count));
 
     if (count == 0) {
         changed = current.kind != 0;

@@ -95,6 +95,10 @@ private:
     // Weight, raised by the relation flags, over distance.
     double RankOf(const SnapCandidate* c) const;
     void AppendCandidate(const SnapCandidate& c);
+    void SortByRanks();
+    bool InsertionSortRanks(uint8_t* order);
+    bool BubbleSortRanks(uint8_t* order, bool* pinned);
+    void PermuteCandidates(const uint8_t* order);
     void AppendCollected(const SnapCandidate& c);
     void AskDrawing(ToolEvent* event);
     bool FollowCatch(const SnapCandidate& best, uint32_t seconds);
