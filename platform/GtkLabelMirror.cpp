@@ -39,7 +39,7 @@ GtkLabelMirror::GtkLabelMirror(Object* obj) : GtkMirror(obj)
         return;
     }
     // A plain bar: across a column it lies flat, beside a row it stands.
-    bool standing = internal::AreaOf(obj)->fixWidth > 0 && internal::AreaOf(obj)->fixWidth <= 2;
+    bool standing = XGET(obj, MUIA_Rectangle_VBar) != 0;
     SetWidget(gtk_separator_new(standing ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL));
 }
 

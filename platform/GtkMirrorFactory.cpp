@@ -32,9 +32,9 @@ bool Framed(const internal::AreaData* a)
 
 std::unique_ptr<GtkMirror> SpaceMirror(Object* obj)
 {
+    // A thin space (VSpace(2) between rows) is no bar: it shows nothing.
     const char* title = reinterpret_cast<const char*>(XGET(obj, MUIA_Rectangle_BarTitle));
-    internal::AreaData* a = internal::AreaOf(obj);
-    bool bar = (title && *title) || (a->fixHeight > 0 && a->fixHeight <= 2) || (a->fixWidth > 0 && a->fixWidth <= 2);
+    bool bar = (title && *title) || XGET(obj, MUIA_Rectangle_HBar) || XGET(obj, MUIA_Rectangle_VBar);
     if (!bar)
         return nullptr;
     return std::make_unique<GtkLabelMirror>(obj);

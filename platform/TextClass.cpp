@@ -114,6 +114,12 @@ IPTR RectangleDispatcher(IClass* cl, Object* obj, Msg msg)
             *m->opg_Storage = reinterpret_cast<IPTR>(Data<RectangleData>(cl, obj)->barTitle.c_str());
             return TRUE;
         }
+        // A backend tells a bar from a thin space by these.
+        if (m->opg_AttrID == MUIA_Rectangle_HBar || m->opg_AttrID == MUIA_Rectangle_VBar) {
+            RectangleData* d = Data<RectangleData>(cl, obj);
+            *m->opg_Storage = (m->opg_AttrID == MUIA_Rectangle_HBar ? d->hbar : d->vbar) ? TRUE : FALSE;
+            return TRUE;
+        }
         return DoSuperMethodA(cl, obj, msg);
     }
     case MUIM_AskMinMax: {

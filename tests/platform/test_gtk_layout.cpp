@@ -1,6 +1,7 @@
 // Sizes the GTK backend gives the layer: a button laid out at its minimum
 // width still shows its whole label, with no ellipsis, and a knob's spin
-// button has room for its longest value beside its two buttons.
+// button has room for its longest value beside its two buttons; a thin
+// space shows nothing, where a bar of the same size shows a separator.
 #include "test_gtk_support.h"
 
 #include <string>
@@ -73,6 +74,31 @@ TEST_F(GtkLayoutTest, AKnobAtItsMinimumWidthHoldsItsLongestValueAndItsButtons)
     gtk_widget_get_preferred_width(spin, &minimum, &natural);
     EXPECT_GE(gtk_widget_get_allocated_width(spin), minimum);
     EXPECT_GE(_width(knob), minimum) << "the layer's box holds the whole widget";
+}
+
+TEST_F(GtkLayoutTest, ThinSpacesShowNothingAndBarsShowSeparators)
+{
+    struct Case {
+        const char* what;
+        Object* obj;
+        bool separator;
+    };
+    const Case cases[] = {
+        {"a thin space between rows", MUI_MakeObject(MUIO_VSpace, 2), false},
+        {"a thin space between columns", MUI_MakeObject(MUIO_HSpace, 2), false},
+        {"a bar across", MUI_MakeObject(MUIO_HBar, 0), true},
+        {"a bar upright", MUI_MakeObject(MUIO_VBar, 0), true},
+    };
+    Object* root = MUI_NewObject(MUIC_Group, TAG_DONE);
+    for (const Case& c : cases)
+        DoMethod(root, OM_ADDMEMBER, c.obj);
+    DoMethod(root, OM_ADDMEMBER, MUI_MakeObject(MUIO_Button, "Ok"));
+    Object* window = OpenWindowWith(root);
+    ASSERT_TRUE(Mapped(window));
+    for (const Case& c : cases) {
+        GtkWidget* widget = WidgetOf(c.obj);
+        EXPECT_EQ(widget != nullptr && GTK_IS_SEPARATOR(widget), c.separator) << c.what;
+    }
 }
 
 } // namespace
