@@ -3,6 +3,7 @@
 // when the program starts and again after another page was shown.
 #include <gtest/gtest.h>
 
+#include "ProgramTest.h"
 #include "e2e_program.h"
 
 #include <memory>
@@ -51,38 +52,14 @@ bool ShowsLinePage(const Picture& shot, const Geometry& window)
     return true;
 }
 
-class EndToEndObjectWindow : public ::testing::Test {
+class EndToEndObjectWindow : public e2e::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        std::string missing = e2e::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::PrivateDisplay>();
-        ASSERT_TRUE(display->Ready()) << "Xvfb did not start";
-        program = std::make_unique<Program>(display->Name());
-        ASSERT_TRUE(program->Start());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && program) {
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            program->Screenshot().Save(std::string(PENUMBRIX_BINARY_DIR) + "/e2e-failure-" + name + ".png");
-            std::printf("program's stderr:\n%s\n", program->Stderr().c_str());
-        }
-        program.reset();
-        display.reset();
-    }
-
     void ExpectLinePage(const Picture& shot, const Geometry& window, const char* when)
     {
         for (const Expected& e : kLinePage)
             EXPECT_GE(CountColour(shot, window, e.rgb), e.atLeast) << e.what << " " << when;
     }
 
-    std::unique_ptr<e2e::PrivateDisplay> display;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(EndToEndObjectWindow, LinePageShowsThePaletteAndTheDashPreviews)

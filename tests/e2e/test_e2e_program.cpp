@@ -4,6 +4,7 @@
 // display it says so.
 #include <gtest/gtest.h>
 
+#include "ProgramTest.h"
 #include "e2e_program.h"
 
 #include <signal.h>
@@ -38,30 +39,8 @@ bool DarkNear(const Picture& shot, int x, int y, bool horizontalLine)
     return false;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public e2e::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        std::string missing = e2e::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::PrivateDisplay>();
-        ASSERT_TRUE(display->Ready()) << "Xvfb did not start";
-        program = std::make_unique<Program>(display->Name());
-        ASSERT_TRUE(program->Start());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && program) {
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            program->Screenshot().Save(std::string(PENUMBRIX_BINARY_DIR) + "/e2e-failure-" + name + ".png");
-            std::printf("program's stderr:\n%s\n", program->Stderr().c_str());
-        }
-        program.reset();
-        display.reset();
-    }
-
     // The drawing window, the tool window and the object window are up.
     unsigned long WaitForWindows()
     {
@@ -71,8 +50,6 @@ protected:
         return drawing;
     }
 
-    std::unique_ptr<e2e::PrivateDisplay> display;
-    std::unique_ptr<Program> program;
 };
 
 struct Point {

@@ -3,6 +3,7 @@
 // file again brings it back into the program.
 #include <gtest/gtest.h>
 
+#include "ProgramTest.h"
 #include "e2e_program.h"
 #include "files/SVGReader.h"
 #include "model/GL_Project.h"
@@ -104,29 +105,8 @@ std::vector<Shape> ShapesIn(const std::string& path)
     return shapes;
 }
 
-class SaveLoadEndToEnd : public ::testing::Test {
+class SaveLoadEndToEnd : public e2e::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        std::string missing = e2e::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::PrivateDisplay>();
-        ASSERT_TRUE(display->Ready()) << "Xvfb did not start";
-        program = std::make_unique<Program>(display->Name());
-        ASSERT_TRUE(program->Start());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && program) {
-            program->Screenshot().Save(std::string(PENUMBRIX_BINARY_DIR) + "/e2e-failure-save-load.png");
-            std::printf("program's stderr:\n%s\n", program->Stderr().c_str());
-        }
-        program.reset();
-        display.reset();
-    }
-
     // Keys go to the drawing window.
     void Keys(unsigned long window, const std::string& keys)
     {
@@ -145,8 +125,6 @@ protected:
         ASSERT_TRUE(program->Xdotool("sleep 0.3 key Return"));
     }
 
-    std::unique_ptr<e2e::PrivateDisplay> display;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(SaveLoadEndToEnd, ARectangleIsSavedThroughTheFileChooserAndOpenedAgain)

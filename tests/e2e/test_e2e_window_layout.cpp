@@ -3,6 +3,7 @@
 // starts with its fields at the top instead of under a band of empty room.
 #include <gtest/gtest.h>
 
+#include "ProgramTest.h"
 #include "e2e_program.h"
 
 #include <memory>
@@ -56,33 +57,7 @@ int FirstFieldRow(const Picture& shot, const Geometry& window, int from)
     return -1;
 }
 
-class EndToEndWindowLayout : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string missing = e2e::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::PrivateDisplay>();
-        ASSERT_TRUE(display->Ready()) << "Xvfb did not start";
-        program = std::make_unique<Program>(display->Name());
-        ASSERT_TRUE(program->Start());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && program) {
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            program->Screenshot().Save(std::string(PENUMBRIX_BINARY_DIR) + "/e2e-failure-" + name + ".png");
-            std::printf("program's stderr:\n%s\n", program->Stderr().c_str());
-        }
-        program.reset();
-        display.reset();
-    }
-
-    std::unique_ptr<e2e::PrivateDisplay> display;
-    std::unique_ptr<Program> program;
-};
+class EndToEndWindowLayout : public e2e::ProgramTest {};
 
 TEST_F(EndToEndWindowLayout, ObjectWindowOpensShorterThanTheScreenWithThePositionFieldsAtTheTop)
 {
