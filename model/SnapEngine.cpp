@@ -49,15 +49,33 @@ void SnapEngine::AddCandidate(SnapCandidate* c)
 // point that is caught now are never pushed out.
 // The scores of the entries are kept beside them: a dense drawing offers
 // many more candidates than the table holds, and each newcomer is weighed
-// against all of them.
+// against all of them. The entry that would give way is remembered until
+// the table changes: most newcomers score too low to enter.
 void SnapEngine::AppendCandidate(const SnapCandidate& c)
 {
     const double rank = RankOf(&c);
     if (count < kMaxCandidates) {
         ranks[count] = rank;
         candidates[count++] = c;
+        lowest = kLowestUnknown;
         return;
     }
+    if (lowest == kLowestUnknown)
+        lowest = LowestEntry();
+    if (lowest == kMaxCandidates)
+        return;
+    bool better = (c.flags & CANDFLAG_SAME_POINT) || rank > ranks[lowest];
+    if (better) {
+        candidates[lowest] = c;
+        ranks[lowest] = rank;
+        lowest = kLowestUnknown;
+    }
+}
+
+// The first of the lowest-scoring entries that may give way; kMaxCandidates
+// when every entry is the caught point itself.
+uint32_t SnapEngine::LowestEntry() const
+{
     uint32_t victim = kMaxCandidates;
     for (uint32_t j = 0; j < count; ++j) {
         if (candidates[j].flags & CANDFLAG_SAME_POINT)
@@ -65,13 +83,7 @@ void SnapEngine::AppendCandidate(const SnapCandidate& c)
         if (victim == kMaxCandidates || ranks[j] < ranks[victim])
             victim = j;
     }
-    if (victim == kMaxCandidates)
-        return;
-    bool better = (c.flags & CANDFLAG_SAME_POINT) || rank > ranks[victim];
-    if (better) {
-        candidates[victim] = c;
-        ranks[victim] = rank;
-    }
+    return victim;
 }
 
 // A full table keeps what NearestOfKind can answer: entries of the kind
@@ -163,6 +175,7 @@ void SnapEngine::SortCandidates()
 // larger, are moved once at the end, each straight to its place.
 void SnapEngine::SortByRanks()
 {
+    lowest = kLowestUnknown;
     uint8_t order[kMaxCandidates];
     bool pinned[kMaxCandidates];
     bool plain = true;
@@ -255,6 +268,7 @@ void SnapEngine::MoveCandidate(uint32_t from, uint32_t to)
 {
     if (!(to < from && from < count))
         return;
+    lowest = kLowestUnknown;
     SnapCandidate moving = candidates[from];
     for (uint32_t i = from; i > to; --i)
         candidates[i] = candidates[i - 1];
@@ -341,6 +355,7 @@ SnapCandidate* SnapEngine::Snap(ToolEvent* event)
     candidates[0].owner = nullptr;
     radius = kRadiusPixels / event->scale;
     count = 0;
+    lowest = kLowestUnknown;
 
     AskDrawing(event);
     // The scores were worked out as the candidates came in.

@@ -82,7 +82,12 @@ public:
 
     SnapCandidate* GetCurrent() { return &current; }
     const SnapCandidate& GetPrevious() const { return previous; }
-    SnapCandidate* GetCandidates() { return candidates; }
+    // Whoever may change the entries voids what the engine remembers of them.
+    SnapCandidate* GetCandidates()
+    {
+        lowest = kLowestUnknown;
+        return candidates;
+    }
     uint32_t GetCount() const { return count; }
     uint32_t GetCollectedCount() const { return collectedCount; }
     uint32_t GetMode() const { return mode; }
@@ -95,6 +100,7 @@ private:
     // Weight, raised by the relation flags, over distance.
     double RankOf(const SnapCandidate* c) const;
     void AppendCandidate(const SnapCandidate& c);
+    uint32_t LowestEntry() const;
     void SortByRanks();
     bool InsertionSortRanks(uint8_t* order);
     bool BubbleSortRanks(uint8_t* order, bool* pinned);
@@ -114,6 +120,10 @@ private:
     SnapCandidate candidates[kMaxCandidates];
     SnapCandidate collected[kMaxCandidates];
     double ranks[kMaxCandidates] = {}; // RankOf of each entry of candidates
+    // The entry of a full table that gives way to a better newcomer, while
+    // the table is unchanged; kLowestUnknown when it must be looked for.
+    static constexpr uint32_t kLowestUnknown = kMaxCandidates + 1;
+    uint32_t lowest = kLowestUnknown;
     double radius = 0.0;
     uint32_t mode = 0;
     uint32_t count = 0;

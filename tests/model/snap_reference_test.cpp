@@ -88,6 +88,32 @@ void PlainBubbleSort(std::vector<SnapCandidate>& list, uint32_t mode)
     }
 }
 
+// What a full table keeps: the first of its lowest-scoring entries that is
+// not the caught point gives way to a newcomer that scores higher or is the
+// caught point, each newcomer weighed against the table as it then stands.
+std::vector<SnapCandidate> PlainKeepBest(const std::vector<SnapCandidate>& offers, uint32_t mode)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    auto score = [&](const SnapCandidate& c) { return c.distance == 0.0 ? inf : PlainWeight(c, mode) / c.distance; };
+    std::vector<SnapCandidate> table;
+    for (const SnapCandidate& c : offers) {
+        if (table.size() < SnapEngine::kMaxCandidates) {
+            table.push_back(c);
+            continue;
+        }
+        size_t victim = table.size();
+        for (size_t j = 0; j < table.size(); ++j) {
+            if (table[j].flags & CANDFLAG_SAME_POINT)
+                continue;
+            if (victim == table.size() || score(table[j]) < score(table[victim]))
+                victim = j;
+        }
+        if (victim < table.size() && ((c.flags & CANDFLAG_SAME_POINT) || score(c) > score(table[victim])))
+            table[victim] = c;
+    }
+    return table;
+}
+
 // Hands the engine a fixed list, in order.
 class Crowd : public GL_Object {
 public:
@@ -108,7 +134,8 @@ std::vector<SnapCandidate> RandomTable(std::mt19937& rng, Crowd* owner)
                               CANDFLAG_JOINS_CATCH | CANDFLAG_SAME_LINE, CANDFLAG_OPEN_START};
     const double distances[] = {0.0, 0.1, 0.2, 0.25, 0.5, 0.5, 1.0, 1.25, 2.0};
     std::uniform_int_distribution<int> pick(0, 999);
-    const size_t n = static_cast<size_t>(pick(rng) % (SnapEngine::kMaxCandidates + 1));
+    // Now and then more than the table holds.
+    const size_t n = static_cast<size_t>(pick(rng) % 4 == 0 ? pick(rng) % 60 : pick(rng) % (SnapEngine::kMaxCandidates + 1));
     std::vector<SnapCandidate> table(n);
     for (size_t i = 0; i < n; ++i) {
         SnapCandidate& c = table[i];
@@ -131,18 +158,19 @@ struct WholeDrawingScope {
     int32_t saved;
 };
 
-TEST(SnapRanking, SortsEveryTableAsTheBubbleSortOfTheComparisonDoes)
+TEST(SnapRanking, KeepsAndSortsEveryTableAsTheBubbleSortOfTheComparisonDoes)
 {
     WholeDrawingScope scope;
     std::mt19937 rng(17);
     Crowd crowd;
     SnapEngine engine(&crowd);
-    int withSamePoint = 0;
+    int withSamePoint = 0, overflowing = 0;
     for (int round = 0; round < 4000; ++round) {
         const uint32_t mode = round % 3 == 0 ? 1 : 0;
         engine.SetMode(mode);
         crowd.offers = RandomTable(rng, &crowd);
-        std::vector<SnapCandidate> expected = crowd.offers;
+        std::vector<SnapCandidate> expected = PlainKeepBest(crowd.offers, mode);
+        overflowing += crowd.offers.size() > SnapEngine::kMaxCandidates;
         for (SnapCandidate& c : expected)
             c.engine = &engine;
         PlainBubbleSort(expected, mode);
@@ -161,6 +189,7 @@ TEST(SnapRanking, SortsEveryTableAsTheBubbleSortOfTheComparisonDoes)
             ASSERT_EQ(engine.GetCandidates()[i].id, expected[i].id) << "round " << round << " sorted again";
     }
     EXPECT_GT(withSamePoint, 100);
+    EXPECT_GT(overflowing, 300);
 }
 
 TEST(SnapRanking, ASamePointEntryHoldsBackOnlyWhatComesRightAfterIt)
