@@ -201,19 +201,35 @@ void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cu
     const Point pointer{event->x, event->y};
     // Corners, sides and handles are the box's, each caught within the
     // radius: a pointer that far off the box in x or y reaches none of them,
-    // and most objects of a drawing are that far. The offsets are worked out
-    // as the distances work them out (a point's, or a side's along its
-    // level), and the cut lies above their rounding.
+    // and most objects of a drawing are that far. The offsets of the box's
+    // columns and rows are worked out as the distances work them out (a
+    // point's, or a side's along its level), and the cut lies above their
+    // rounding.
     const double cut = radius * (1.0 + 1e-12);
     const BBox& box = GetBox();
-    if (std::min(box.x1, box.x2) - pointer.x >= cut || pointer.x - std::max(box.x1, box.x2) >= cut ||
-        std::min(box.y1, box.y2) - pointer.y >= cut || pointer.y - std::max(box.y1, box.y2) >= cut)
+    const double left = box.x1 - pointer.x, right = box.x2 - pointer.x;
+    const double top = box.y1 - pointer.y, bottom = box.y2 - pointer.y;
+    if (std::min(left, right) >= cut || std::max(left, right) <= -cut || std::min(top, bottom) >= cut ||
+        std::max(top, bottom) <= -cut)
         return;
     const Point corners[5] = {
         {}, {box.x1, box.y1}, {box.x2, box.y1}, {box.x2, box.y2}, {box.x1, box.y2},
     };
+    // A corner a radius off in x or y alone is out of reach and needs no
+    // square root.
+    const bool nearLeft = std::fabs(left) < cut, nearRight = std::fabs(right) < cut;
+    const bool nearTop = std::fabs(top) < cut, nearBottom = std::fabs(bottom) < cut;
+    // Each side runs along a column or a row and is caught only within the
+    // radius of it: with neither near, the pointer lies deep inside the box
+    // and only the handles can be offered.
+    if (!(nearLeft || nearRight || nearTop || nearBottom)) {
+        GL_Object::Catch(event, engine, current);
+        return;
+    }
+    const bool cornerNear[5] = {false, nearLeft && nearTop, nearRight && nearTop, nearRight && nearBottom,
+                                nearLeft && nearBottom};
     for (int32_t k = 1; k <= 4; ++k) {
-        if (std::fabs(corners[k].x - pointer.x) >= cut || std::fabs(corners[k].y - pointer.y) >= cut)
+        if (!cornerNear[k])
             continue;
         double d = PointDistanceWithin(pointer, corners[k], radius);
         if (d < 0.0)
