@@ -111,16 +111,19 @@ void SnapEngine::AppendCollected(const SnapCandidate& c)
         collected[victim] = c;
 }
 
+// By kind, for the kinds up to the grid's; a table, since the kinds of a
+// crowd's candidates follow no pattern a branch could learn.
+static constexpr double kKindWeights[SNAPKIND_GRID + 1] = {
+    1.0, 1.0 /* line */, 1.5 /* point */, 1.0, 0.5 /* handle */, 1.0, 1.0, 1.0, 0.5 /* 8 */,
+    1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.3 /* grid */,
+};
+
 double SnapEngine::Weight(const SnapCandidate* c) const
 {
-    switch (c->kind) {
-    case SNAPKIND_LINE: return 1.0;
-    case SNAPKIND_POINT: return 1.5;
-    case SNAPKIND_HANDLE: return mode == 1 ? 0.5 * 210.0 : 0.5;
-    case 8: return 0.5;
-    case SNAPKIND_GRID: return 0.3;
-    default: return 1.0;
-    }
+    if (c->kind == SNAPKIND_HANDLE && mode == 1)
+        return 0.5 * 210.0;
+    const uint32_t kind = static_cast<uint32_t>(c->kind);
+    return kind <= SNAPKIND_GRID ? kKindWeights[kind] : 1.0;
 }
 
 // The relation flags raise the weight: the first that applies counts.
