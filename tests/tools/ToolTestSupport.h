@@ -120,6 +120,41 @@ public:
 };
 
 // Records every value an attribute of an object is set to, notifications on.
+// An application holding one stand-in canvas in a window, which records the
+// bars it is asked to show in the tool window (null: the window closes).
+class BarRecordingApp {
+public:
+    BarRecordingApp()
+    {
+        static MUI_CustomClass* appClass =
+            MUI_CreateCustomClass(nullptr, MUIC_Application, nullptr, sizeof(BarRecordingApp*), Dispatcher);
+        FakeCanvas fake;
+        canvas = fake.Release();
+        Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_RootObject, canvas, TAG_DONE);
+        app = NewObject(appClass->mcc_Class, nullptr, MUIA_Application_Window, window, TAG_DONE);
+        if (app)
+            *static_cast<BarRecordingApp**>(INST_DATA(appClass->mcc_Class, app)) = this;
+    }
+    ~BarRecordingApp() { MUI_DisposeObject(app); }
+    BarRecordingApp(const BarRecordingApp&) = delete;
+    BarRecordingApp& operator=(const BarRecordingApp&) = delete;
+
+    Object* app = nullptr;
+    Object* canvas = nullptr;
+    std::vector<Object*> bars;
+
+private:
+    static IPTR Dispatcher(IClass* cl, Object* obj, Msg msg)
+    {
+        if (msg->MethodID == MUIM_Application_ShowToolOptions) {
+            auto* self = *static_cast<BarRecordingApp**>(INST_DATA(cl, obj));
+            self->bars.push_back(reinterpret_cast<Object*>(reinterpret_cast<IPTR*>(msg)[1]));
+            return 0;
+        }
+        return DoSuperMethodA(cl, obj, msg);
+    }
+};
+
 class AttributeLog {
 public:
     AttributeLog(Object* source, ULONG attribute)

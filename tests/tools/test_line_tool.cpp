@@ -154,39 +154,16 @@ TEST_F(LineToolTest, AnOptionIndexFinishesTheLineAndIsStoredAsTheMode)
     EXPECT_EQ(canvas.log.refreshes, 2);
 }
 
-// The application records what it is asked to show in the tool window.
-struct ShownBars {
-    std::vector<Object*> bars;
-};
-
-IPTR RecordingAppDispatcher(IClass* cl, Object* obj, Msg msg)
-{
-    if (msg->MethodID == MUIM_Application_ShowToolOptions) {
-        auto* shown = *static_cast<ShownBars**>(INST_DATA(cl, obj));
-        shown->bars.push_back(reinterpret_cast<Object*>(reinterpret_cast<IPTR*>(msg)[1]));
-        return 0;
-    }
-    return DoSuperMethodA(cl, obj, msg);
-}
-
 TEST(LineToolWindowTest, ActivationClosesTheToolWindow)
 {
-    static MUI_CustomClass* appClass =
-        MUI_CreateCustomClass(nullptr, MUIC_Application, nullptr, sizeof(ShownBars*), RecordingAppDispatcher);
-    ASSERT_NE(appClass, nullptr);
-    ShownBars shown;
-    FakeCanvas canvas;
-    Object* canvasObject = canvas.Release();
-    Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_RootObject, canvasObject, TAG_DONE);
-    Object* app = NewObject(appClass->mcc_Class, nullptr, MUIA_Application_Window, window, TAG_DONE);
-    ASSERT_NE(app, nullptr);
-    *static_cast<ShownBars**>(INST_DATA(appClass->mcc_Class, app)) = &shown;
+    tooltest::BarRecordingApp shown;
+    ASSERT_NE(shown.app, nullptr);
+    Object* canvasObject = shown.canvas;
     {
         LineTool tool;
         tool.Activate(canvasObject);
     }
     EXPECT_EQ(shown.bars, (std::vector<Object*>{nullptr}));
-    MUI_DisposeObject(app);
 }
 
 } // namespace
