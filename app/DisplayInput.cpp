@@ -5,7 +5,7 @@
 #include "app/PrefsWindow.h"
 #include "app/PrivateIds.h"
 #include "model/GL_Project.h"
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "model/GL_Object.h"
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 
 class GL_Project;
 class GL_Line;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/Point.h"
+#include "core/Point.h"
 
 class GL_Object;
 

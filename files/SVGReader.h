@@ -8,8 +8,8 @@
 
 #include "files/SVGPathData.h"
 #include "files/SvgFillRefTable.h"
-#include "model/LineStyle.h"
-#include "model/Point.h"
+#include "core/LineStyle.h"
+#include "core/Point.h"
 
 class GL_Filler;
 class GL_GradientFiller;

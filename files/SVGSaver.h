@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "files/BaseSaver.h"
-#include "model/Point.h"
+#include "core/Point.h"
 
 class GL_Filler;
 class GL_GradientFiller;

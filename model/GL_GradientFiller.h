@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ColorStop.h"
 #include "model/GL_Filler.h"
 #include "model/Geometry.h"
-
-// One colour of a gradient at an offset (0.0 ... 1.0) along its vector.
-struct ColorStop {
-    uint32_t colour = 0; // 0xAARRGGBB
-    double offset = 0.0;
-};
 
 // A linear gradient fill: a vector in the unit square of the filled box
 // ((0, 0) its top left, (1, 1) its bottom right) and colour stops along it.

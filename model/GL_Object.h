@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "model/BBox.h"
-#include "model/LineStyle.h"
+#include "core/BBox.h"
+#include "core/LineStyle.h"
 #include "model/ObjectTypes.h"
-#include "model/Point.h"
+#include "core/Point.h"
 
 class BaseSaver;
 class GL_Filler;

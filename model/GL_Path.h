@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/GL_List.h"
-#include "model/Point.h"
+#include "core/Point.h"
 
 // Open figures (lines, open polygons, Bezier curves, splines, arcs) joined
 // end to end into one outline, with a straight connection wherever a

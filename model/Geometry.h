@@ -5,7 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "model/Point.h"
+#include "core/GradientVector.h"
+#include "core/Point.h"
 
 // Free geometry helpers on points, angles, segments and Bezier curves, in
 // drawing coordinates (mm, y downwards) with angles in radians.
@@ -33,14 +34,6 @@ struct BezierSegment {
     Point control1;
     Point control2;
     Point end;
-};
-
-// Start and end of a linear gradient in the coordinates of the filled box.
-struct GradientVector {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
 };
 
 inline bool IsFinite(double v)

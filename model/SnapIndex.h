@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/BBox.h"
+#include "core/BBox.h"
 
 class GL_Object;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PrivateIds.h"
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 #include "platform/Mui.h"
 
 // The "Lines" page of the object window: width, join, cap, colour with

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/PrivateIds.h"
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 #include "platform/Mui.h"
 
 class GL_List;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/Point.h"
+#include "core/Point.h"
 
 // Every Bezier curve is drawn as a polyline of exactly this many points,
 // whatever its size, so that a curve costs the same at every zoom.

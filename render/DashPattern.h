@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 
 // The dash pattern of a stroke in pixels, read from a line style: pairs of
 // (dash, gap) from the start of the style's list until a dash of 0, each

@@ -9,15 +9,15 @@
 #include <agg_rendering_buffer.h>
 #include <agg_scanline_u.h>
 
-#include "model/LineStyle.h"
-#include "model/Point.h"
+#include "core/LineStyle.h"
+#include "core/Point.h"
 #include "render/DirtyRect.h"
 #include "render/CellSort.h"
 #include "render/RasterizerSweep.h"
 
 // Owned by the platform layer; Blit hands it on untouched (render/BlitTarget.h).
 struct RastPort;
-// Model value types that only pass through FillGradient, which draws nothing.
+// Value types (core/) that only pass through FillGradient, which draws nothing.
 struct GradientVector;
 struct ColorStop;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/Point.h"
+#include "core/Point.h"
 
 // The one place where a spline through a point sequence is cut into cubic
 // Bezier segments. The renderer draws them, the snapping engine measures the

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/Point.h"
+#include "core/Point.h"
 #include "tools/DrawingTool.h"
 
 class GL_Circle;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/GL_SelList.h"
-#include "model/Point.h"
+#include "core/Point.h"
 #include "platform/Mui.h"
 #include "tools/BaseTool.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/Point.h"
+#include "core/Point.h"
 #include "tools/BaseTool.h"
 #include "tools/ToolInput.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/Point.h"
+#include "core/Point.h"
 #include "model/SnapCandidate.h"
 #include "tools/BaseTool.h"
 

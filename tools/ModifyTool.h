@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/Point.h"
+#include "core/Point.h"
 
 class GL_Object;
 struct Object;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Point.h"
+#include "core/Point.h"
 
 // The centre of the circle through three points, as the crossing of two
 // perpendicular bisectors. The chords are chosen by the points' y

@@ -11,7 +11,7 @@
 
 #include "app/Application.h"
 #include "app/Display.h"
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 #include "platform/Mui.h"
 #include "tools/BaseTool.h"
 

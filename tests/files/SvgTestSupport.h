@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 
 class GL_Object;
 class GL_Project;

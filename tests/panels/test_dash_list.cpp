@@ -9,7 +9,7 @@
 
 #include "app/Catalog.h"
 #include "app/ClassRegistry.h"
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 #include "panels/DashList.h"
 #include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"

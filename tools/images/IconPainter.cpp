@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/LineStyle.h"
+#include "core/LineStyle.h"
 #include "render/RenderBuffer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "model/Point.h"
+#include "core/Point.h"
 
 class RenderBuffer;
 
