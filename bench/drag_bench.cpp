@@ -23,6 +23,7 @@
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
 #include "model/SnapEngine.h"
+#include "app/PixelCopyHook.h"
 #include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"
 #include "platform/RastPort.h"

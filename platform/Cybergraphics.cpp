@@ -1,7 +1,5 @@
 #include "platform/Cybergraphics.h"
 
-#include "render/BlitTarget.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -46,13 +44,6 @@ UBYTE* SurfaceRow(const RastPort* rp, LONG portX, LONG portY)
     return surface->Pixels + offset;
 }
 
-void CopyToRastPort(const uint8_t* src, int srcX, int srcY, int srcBytesPerRow, void* rastPort, int dstX, int dstY,
-                    int width, int height)
-{
-    WritePixelArray(src, srcX, srcY, srcBytesPerRow, static_cast<RastPort*>(rastPort), dstX, dstY, width, height,
-                    RECTFMT_ARGB);
-}
-
 } // namespace
 
 ULONG WritePixelArray(const void* src, LONG srcX, LONG srcY, LONG srcBytesPerRow, RastPort* rp, LONG dstX,
@@ -87,9 +78,4 @@ ULONG ReadPixelArray(void* dst, LONG dstX, LONG dstY, LONG dstBytesPerRow, const
         std::memcpy(to, SurfaceRow(rp, box.portX, box.portY + row), rowBytes);
     }
     return ULONG(box.width) * ULONG(box.height);
-}
-
-void InitPixelCopyHook()
-{
-    SetPixelCopyHook(&CopyToRastPort);
 }

@@ -25,7 +25,3 @@ ULONG WritePixelArray(const void* src, LONG srcX, LONG srcY, LONG srcBytesPerRow
 // are in dst. Returns the number of pixels read.
 ULONG ReadPixelArray(void* dst, LONG dstX, LONG dstY, LONG dstBytesPerRow, const RastPort* rp, LONG srcX,
                      LONG srcY, LONG width, LONG height, UBYTE format);
-
-// Connects WritePixelArray to RenderBuffer::Blit (render/BlitTarget.h).
-// Called once at start-up; harmless to call again.
-void InitPixelCopyHook();

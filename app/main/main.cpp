@@ -9,6 +9,7 @@
 #include "app/PrivateIds.h"
 #include "model/ModelHooks.h"
 #include "panels/ObjectGUIGroup.h"
+#include "app/PixelCopyHook.h"
 #include "platform/Cybergraphics.h"
 #include "platform/Exec.h"
 #include "platform/GtkBackend.h"

@@ -6,6 +6,7 @@
 #include "app/PrefsWindow.h"
 #include "app/PrivateIds.h"
 #include "app/RenderCompose.h"
+#include "app/PixelCopyHook.h"
 #include "platform/MuiBackend.h"
 #include "platform/MuiHeadless.h"
 #include "platform/RastPort.h"

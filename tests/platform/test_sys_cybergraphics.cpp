@@ -1,7 +1,5 @@
 #include "platform/Cybergraphics.h"
 
-#include "render/BlitTarget.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -110,19 +108,6 @@ TEST(SysCybergraphics, ReadIsTheReverseOfWrite)
     EXPECT_EQ(part[0], 0x84);
     EXPECT_EQ(part[4], 0x85);
     EXPECT_EQ(part[8], 0xee);
-}
-
-TEST(SysCybergraphics, BlitHookReachesWritePixelArray)
-{
-    const PixelCopyFn previous = GetPixelCopyHook();
-    InitPixelCopyHook();
-    ASSERT_NE(GetPixelCopyHook(), nullptr);
-    const auto source = NumberedPixels(3, 3);
-    Target target(5, 5);
-    GetPixelCopyHook()(source.data(), 1, 1, 3 * 4, &target.rp, 0, 0, 2, 2);
-    EXPECT_EQ(target.At(0, 0)[0], 0x81);
-    EXPECT_EQ(target.At(1, 1)[1], 2);
-    SetPixelCopyHook(previous);
 }
 
 } // namespace
