@@ -58,7 +58,7 @@ Display::Display(Object* canvas, int32_t bufferWidth, int32_t bufferHeight) : se
     CreateTools();
     project = new GL_Project(GetString(TXT_UNNAMED), A4_WIDTH, A4_HEIGHT);
     snapEngine = new SnapEngine(project);
-    snapEngine->SetTool(currentTool);
+    snapEngine->SetFilter(currentTool);
     snapEngine->SetNotify(&Display::SnapNotify, this);
     try {
         renderBuffer = new RenderBuffer(bufferWidth, bufferHeight);
@@ -145,7 +145,7 @@ void Display::SetTool(int32_t index)
         return;
     currentTool = tool;
     const ToolResult activated = currentTool->Activate(self);
-    snapEngine->SetTool(currentTool);
+    snapEngine->SetFilter(currentTool);
     ApplyToolResult(activated);
 }
 
@@ -213,7 +213,7 @@ GL_Project* Display::ReplaceProject(GL_Project* newProject)
     project = newProject;
     // The engine's root and its current catch belong to the old drawing.
     auto* engine = new SnapEngine(project);
-    engine->SetTool(currentTool);
+    engine->SetFilter(currentTool);
     engine->SetKindMask(snapEngine->GetKindMask());
     engine->SetMode(snapEngine->GetMode());
     engine->SetNotify(&Display::SnapNotify, this);
@@ -266,9 +266,9 @@ void Display::AddMinMax(MUI_MinMax* minmax)
     minmax->MaxHeight += 2300;
 }
 
-void Display::SnapNotify(void* context, Object* display, SnapCandidate* changed, uint32_t count, int32_t found)
+void Display::SnapNotify(void* context, SnapCandidate* changed, uint32_t count, int32_t found)
 {
-    Object* canvas = display ? display : static_cast<Display*>(context)->self;
+    Object* canvas = static_cast<Display*>(context)->self;
     if (changed)
         set(canvas, MUIA_Display_SnapCandidate, changed);
     SetAttrs(canvas, MUIA_MagnetDisplay_CandidateCount, count, MUIA_MagnetDisplay_Found, found, TAG_DONE);

@@ -174,7 +174,7 @@ private:
     void AddConstruction(GL_Object* object);
     void TakeChanged(GL_Object* object);
     void Discard(GL_Object* object);
-    static void SnapNotify(void* context, Object* display, SnapCandidate* changed, uint32_t count, int32_t found);
+    static void SnapNotify(void* context, SnapCandidate* changed, uint32_t count, int32_t found);
     PixelBox PageBox() const;
     void DrawFrames();
     void DrawIndicator();

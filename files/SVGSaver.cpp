@@ -341,6 +341,13 @@ bool SVGSaver::FinishFile()
     return true;
 }
 
+void SVGSaver::CloseFile()
+{
+    if (file)
+        std::fclose(file);
+    file = nullptr;
+}
+
 void SVGSaver::DiscardTemporary()
 {
     CloseFile();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "core/Point.h"
 
 class GL_Filler;
@@ -119,6 +120,7 @@ private:
     bool FinishFile();
     void DiscardTemporary();
     void Fail(const std::string& what, int errorNumber);
+    void CloseFile();
 
     std::vector<GL_Filler*> fills;    // index n is "fill_n"
     std::vector<GL_Object*> owners;   // the object each fill was collected for
@@ -128,6 +130,7 @@ private:
     std::string error;
     std::string targetPath;
     std::string temporaryPath;
+    FILE* file = nullptr;             // the temporary file while it is open
 };
 
 // True when two points lie within 0.01 mm of each other in x and in y, so

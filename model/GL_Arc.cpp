@@ -4,14 +4,14 @@
 #include <cmath>
 #include <utility>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_Ellipse.h"
 #include "model/Geometry.h"
 #include "model/ModelHooks.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
@@ -251,9 +251,9 @@ bool GL_Arc::Covers(double m) const {
     return m < startAngle || m > endAngle;
 }
 
-void GL_Arc::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+void GL_Arc::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double r = engine->GetRadius();
-    const Point p{event->x, event->y};
+    const Point p{query->x, query->y};
     auto offer = [&](int32_t kind, int32_t id, const Point& at, double distance, double angle,
                      uint32_t candidateFlags) {
         SnapCandidate c;
@@ -290,7 +290,7 @@ void GL_Arc::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
     const double de = PointDistanceWithin(p, e, r);
     if (de >= 0)
         offer(SNAPKIND_POINT, 2, e, de, 0.0, CANDFLAG_OPEN_END);
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }
 
 void GL_Arc::DrawHandles(Object* display, RenderBuffer* view) {

@@ -1,10 +1,10 @@
 #include "model/GL_Bezier.h"
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/ModelHooks.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_Object* GL_Bezier::Clone() { return new GL_Bezier(*this); }
 
@@ -19,12 +19,12 @@ void GL_Bezier::DrawContent(RenderBuffer* rb) {
 
 void GL_Bezier::Save(BaseSaver* saver) { saver->SaveBezier(this); }
 
-void GL_Bezier::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+void GL_Bezier::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double radius = engine->GetRadius();
-    const Point p{event->x, event->y};
+    const Point p{query->x, query->y};
     CatchPoints(p, radius, engine, kControlPoints, true);
     CatchCurve(points.data(), GetPointCount(), p, radius, engine, 1);
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }
 
 void GL_Bezier::DrawHandles(Object* display, RenderBuffer* view) {

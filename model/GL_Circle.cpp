@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/Geometry.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_Object* GL_Circle::Clone() { return new GL_Circle(*this); }
 
@@ -42,17 +42,17 @@ void GL_Circle::DrawContent(RenderBuffer* rb) {
 
 void GL_Circle::Save(BaseSaver* saver) { saver->SaveCircle(this); }
 
-void GL_Circle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+void GL_Circle::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double r = GetRadius();
     const Point c = GetCentre();
-    const double dx = event->x - c.x;
-    const double dy = event->y - c.y;
+    const double dx = query->x - c.x;
+    const double dy = query->y - c.y;
     // A pointer farther off than the radius beyond the outline in x or y
     // (with a margin over rounding) catches no outline point; most objects
     // of a drawing are that far, and the angle costs more than this test.
     const double reach = (r + engine->GetRadius()) * (1.0 + 1e-9);
     if (std::fabs(dx) > reach || std::fabs(dy) > reach) {
-        GL_Object::Catch(event, engine, current);
+        GL_Object::Catch(query, engine, current);
         return;
     }
     const double a = VectorAngle(dx, dy);
@@ -68,5 +68,5 @@ void GL_Circle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curre
         cand.id = 2;
         engine->AddCandidate(&cand);
     }
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }

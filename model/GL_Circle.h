@@ -20,7 +20,7 @@ public:
 
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
 
     // Keeps the centre; a negative radius counts as its size.
     void SetRadius(double r);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_Filler.h"
 #include "model/GL_ParentFiller.h"
 #include "model/Geometry.h"
@@ -190,18 +190,18 @@ void GL_Compound::Save(BaseSaver* saver)
     saver->EndGroup(this);
 }
 
-void GL_Compound::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Compound::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    if (!event || !engine)
+    if (!query || !engine)
         return;
     GL_Object* previousOwner = engine->GetCatchOwner();
     engine->SetCatchOwner(this);
-    GL_List::Catch(event, engine, current);
+    GL_List::Catch(query, engine, current);
     engine->SetCatchOwner(previousOwner);
     // Without members the box is inverted and its handles would sit around
     // the origin, where nothing is.
     if (!children.empty())
-        GL_Object::Catch(event, engine, current);
+        GL_Object::Catch(query, engine, current);
 }
 
 void GL_Compound::FilterCatch(SnapCandidate* candidate)

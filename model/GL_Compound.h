@@ -27,7 +27,7 @@ public:
     void Rotate(double angle) override;
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
     void FilterCatch(SnapCandidate* candidate) override;
     void SetStyle(LineStyle& s) override;
     void SetFiller(GL_Filler* f) override;

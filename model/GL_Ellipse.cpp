@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/Geometry.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
@@ -209,15 +209,15 @@ void GL_Ellipse::Save(BaseSaver* saver) { saver->SaveEllipse(this); }
 
 // A degenerate ellipse (a radius of 0 or less) offers no outline point: the
 // outline has no direction to measure along, and nothing of it is drawn.
-void GL_Ellipse::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+void GL_Ellipse::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     // The outline lies within the larger radius of the centre: a pointer
     // farther off than that plus the snap radius in x or y (with a margin
     // over rounding) catches nothing of it, and turning the pointer into the
     // ellipse's frame costs four trigonometric calls.
     const double reach = (std::max(radiusX, radiusY) + engine->GetRadius()) * (1.0 + 1e-9);
-    const bool inReach = std::fabs(event->x - centre.x) <= reach && std::fabs(event->y - centre.y) <= reach;
+    const bool inReach = std::fabs(query->x - centre.x) <= reach && std::fabs(query->y - centre.y) <= reach;
     if (inReach && radiusX > 0 && radiusY > 0) {
-        const Point p = RotatePoint({event->x, event->y}, centre, -tilt);
+        const Point p = RotatePoint({query->x, query->y}, centre, -tilt);
         const double k = radiusY / radiusX;
         const double a = VectorAngle(p.x - centre.x, (p.y - centre.y) / k);
         const Point q{centre.x + radiusX * std::cos(a), centre.y + radiusY * std::sin(a)};
@@ -235,5 +235,5 @@ void GL_Ellipse::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curr
             engine->AddCandidate(&c);
         }
     }
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }

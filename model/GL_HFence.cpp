@@ -17,9 +17,9 @@ void GL_HFence::Save(BaseSaver* saver)
     (void)saver;
 }
 
-void GL_HFence::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_HFence::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    (void)event;
+    (void)query;
     (void)engine;
     (void)current;
 }

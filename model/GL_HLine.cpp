@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/Geometry.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_HLine::~GL_HLine() = default;
 
@@ -45,13 +45,13 @@ void GL_HLine::Save(BaseSaver* saver)
         saver->SaveHLine(this);
 }
 
-void GL_HLine::CatchLineAt(double lineAngle, ToolEvent* event, SnapEngine* engine)
+void GL_HLine::CatchLineAt(double lineAngle, const SnapQuery* query, SnapEngine* engine)
 {
     const double ux = std::cos(lineAngle) * kCatchReach;
     const double uy = std::sin(lineAngle) * kCatchReach;
     const Point a{point.x + ux, point.y + uy};
     const Point b{point.x - ux, point.y - uy};
-    const Point pointer{event->x, event->y};
+    const Point pointer{query->x, query->y};
     Point foot;
     const double d = SegmentDistanceWithin(pointer, a, b, foot, engine->GetRadius());
     if (d < 0.0)
@@ -70,12 +70,12 @@ void GL_HLine::CatchLineAt(double lineAngle, ToolEvent* event, SnapEngine* engin
 
 // The box handles of GL_Object::Catch are left out on purpose: a guide has
 // no extent the user could grab.
-void GL_HLine::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_HLine::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
     (void)current;
-    if (!event || !engine)
+    if (!query || !engine)
         return;
-    CatchLineAt(angle, event, engine);
+    CatchLineAt(angle, query, engine);
 }
 
 void GL_HLine::SetVisible(int flag)

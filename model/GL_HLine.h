@@ -24,7 +24,7 @@ public:
     int32_t GetType() override;
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
 
     // 0 hides the line from drawing; it still offers candidates.
     virtual void SetVisible(int flag);
@@ -38,7 +38,7 @@ public:
 protected:
     // Offers the foot of the pointer on the line through point at angle,
     // within kCatchReach of the point on either side.
-    void CatchLineAt(double lineAngle, ToolEvent* event, SnapEngine* engine);
+    void CatchLineAt(double lineAngle, const SnapQuery* query, SnapEngine* engine);
 
     int16_t visible = 1;
     Point point;

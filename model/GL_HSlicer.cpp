@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "render/RenderBuffer.h"
 
 GL_HSlicer::~GL_HSlicer() = default;
@@ -37,12 +37,12 @@ void GL_HSlicer::Save(BaseSaver* saver)
         saver->SaveHSlicer(this);
 }
 
-void GL_HSlicer::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_HSlicer::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
     (void)current;
-    if (!event || !engine)
+    if (!query || !engine)
         return;
-    ForEachRay([&](double rayAngle) { CatchLineAt(rayAngle, event, engine); });
+    ForEachRay([&](double rayAngle) { CatchLineAt(rayAngle, query, engine); });
 }
 
 void GL_HSlicer::SetAngle2(double a)

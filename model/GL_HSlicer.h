@@ -32,7 +32,7 @@ public:
     void CopyTo(GL_Object* dst) override;
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
 
     void SetAngle2(double a);
     double GetAngle2();

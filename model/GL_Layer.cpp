@@ -1,6 +1,6 @@
 #include "model/GL_Layer.h"
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 
 GL_Layer::GL_Layer()
 {
@@ -33,10 +33,10 @@ void GL_Layer::Save(BaseSaver* saver)
     saver->EndLayer(this);
 }
 
-void GL_Layer::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Layer::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    constructionLines.Catch(event, engine, current);
-    GL_List::Catch(event, engine, current);
+    constructionLines.Catch(query, engine, current);
+    GL_List::Catch(query, engine, current);
 }
 
 GL_Object* GL_Layer::GetLayer()

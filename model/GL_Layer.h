@@ -16,7 +16,7 @@ public:
     int32_t GetType() override;
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
     GL_Object* GetLayer() override;
     int32_t GetAttributeLock(int16_t inherit) override;
     int32_t RenderBelow(RenderBuffer* rb, GL_Object* stop) override;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/Geometry.h"
 #include "model/ModelHooks.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_Line::~GL_Line() = default;
 
@@ -128,14 +128,14 @@ void GL_Line::OfferEndPoint(SnapEngine* engine, const Point& pointer, const Poin
     engine->AddCandidate(&c);
 }
 
-void GL_Line::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Line::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    if (!event || !engine)
+    if (!query || !engine)
         return;
-    const Point pointer{event->x, event->y};
+    const Point pointer{query->x, query->y};
     OfferEndPoint(engine, pointer, start, 1, CANDFLAG_OPEN_START);
     OfferEndPoint(engine, pointer, end, 2, CANDFLAG_OPEN_END);
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }
 
 void GL_Line::DrawHandles(Object* display, RenderBuffer* view)

@@ -31,7 +31,7 @@ public:
     void Rotate(double angle) override;
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
     void DrawHandles(Object* display, RenderBuffer* view) override;
     Point* GetFirstPoint() override;
     Point* GetLastPoint() override;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_ParentFiller.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 // The children belong to whoever made them; the list only links them.
 GL_List::~GL_List() = default;
@@ -55,7 +55,7 @@ const std::vector<GL_Object*>& GL_List::ChildArray()
     return childArray;
 }
 
-void GL_List::CatchAll(const std::vector<GL_Object*>& all, ToolEvent* event, SnapEngine* engine,
+void GL_List::CatchAll(const std::vector<GL_Object*>& all, const SnapQuery* query, SnapEngine* engine,
                        SnapCandidate* current)
 {
     // How far ahead an object is fetched: enough for its memory to arrive
@@ -65,7 +65,7 @@ void GL_List::CatchAll(const std::vector<GL_Object*>& all, ToolEvent* event, Sna
     for (size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count)
             __builtin_prefetch(all[i + kFetchAhead]);
-        all[i]->Catch(event, engine, current);
+        all[i]->Catch(query, engine, current);
     }
 }
 
@@ -90,27 +90,27 @@ size_t GL_List::CatchHolders(SnapEngine* engine, SnapCandidate* current, uint32_
     return n;
 }
 
-void GL_List::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_List::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
     const std::vector<GL_Object*>& all = ChildArray();
     // Collecting for NearestOfKind must see every object.
-    if (!event || !engine || engine->IsCollecting() || all.size() < SnapIndex::kMinChildren ||
+    if (!query || !engine || engine->IsCollecting() || all.size() < SnapIndex::kMinChildren ||
         !SnapIndex::IsEnabled()) {
-        CatchAll(all, event, engine, current);
+        CatchAll(all, query, engine, current);
         return;
     }
     if (!snapIndex.Prepare(all, this)) {
-        CatchAll(all, event, engine, current);
+        CatchAll(all, query, engine, current);
         return;
     }
     uint32_t holders[2];
     const size_t holderCount = CatchHolders(engine, current, holders);
-    if (!snapIndex.Query(event->x, event->y, engine->GetRadius(), holders, holderCount)) {
-        CatchAll(all, event, engine, current);
+    if (!snapIndex.Query(query->x, query->y, engine->GetRadius(), holders, holderCount)) {
+        CatchAll(all, query, engine, current);
         return;
     }
     for (uint32_t i : snapIndex.Hits())
-        all[i]->Catch(event, engine, current);
+        all[i]->Catch(query, engine, current);
 }
 
 void GL_List::ChildGeometryChanged(GL_Object* child)

@@ -25,7 +25,7 @@ public:
     // Asks the children in order. A long list asks only those near the
     // pointer (model/SnapIndex.h): the others would offer nothing, so the
     // engine is handed the very same candidates in the same order.
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
     void ChildGeometryChanged(GL_Object* child) override;
 
     virtual void RemoveAll();
@@ -69,7 +69,7 @@ private:
         childArrayValid = false;
         snapIndex.Invalidate();
     }
-    void CatchAll(const std::vector<GL_Object*>& all, ToolEvent* event, SnapEngine* engine,
+    void CatchAll(const std::vector<GL_Object*>& all, const SnapQuery* query, SnapEngine* engine,
                   SnapCandidate* current);
     // Children that are asked whatever the index says: the one holding the
     // current catch and the one holding the engine's catch owner.

@@ -8,7 +8,7 @@
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
@@ -110,10 +110,10 @@ void GL_Net::DrawContent(RenderBuffer* rb)
 // and, within each, the rows top to bottom, over at most 99 x 99 points.
 // Only the points within the snap radius of the pointer are looked at; they
 // are offered in the order and with the ids of that walk.
-void GL_Net::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Net::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
     (void)current;
-    if (!event || !engine || !(spacing > 0.0) || !std::isfinite(spacing))
+    if (!query || !engine || !(spacing > 0.0) || !std::isfinite(spacing))
         return;
     double pageWidth, pageHeight;
     if (!GetPageSize(pageWidth, pageHeight))
@@ -122,7 +122,7 @@ void GL_Net::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
     int64_t columns = StepsBelow(std::min(pageWidth, limit), spacing);
     int64_t rows = StepsBelow(std::min(pageHeight, limit), spacing);
     const double radius = engine->GetRadius();
-    const Point pointer{event->x, event->y};
+    const Point pointer{query->x, query->y};
     int64_t firstColumn, lastColumn, firstRow, lastRow;
     StepsWithin(pointer.x - radius, pointer.x + radius, spacing, columns, firstColumn, lastColumn);
     StepsWithin(pointer.y - radius, pointer.y + radius, spacing, rows, firstRow, lastRow);

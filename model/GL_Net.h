@@ -18,7 +18,7 @@ public:
 
     int32_t GetType() override;
     void DrawContent(RenderBuffer* rb) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
 
     double GetSpacing() const { return spacing; }
 

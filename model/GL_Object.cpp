@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_Filler.h"
 #include "model/GL_ParentFiller.h"
 #include "model/Geometry.h"
@@ -12,7 +12,7 @@
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_Object::GL_Object() = default;
 
@@ -223,12 +223,12 @@ void GL_Object::Save(BaseSaver* saver)
     (void)saver;
 }
 
-void GL_Object::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Object::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
     (void)current;
-    if (!event || !engine)
+    if (!query || !engine)
         return;
-    const Point pointer{event->x, event->y};
+    const Point pointer{query->x, query->y};
     const double radius = engine->GetRadius();
     const double mx = (box.x1 + box.x2) / 2.0;
     const double my = (box.y1 + box.y2) / 2.0;

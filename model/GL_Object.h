@@ -13,7 +13,7 @@ class ObjectTool;
 class RenderBuffer;
 class SnapEngine;
 struct SnapCandidate;
-struct ToolEvent;
+struct SnapQuery;
 struct Object; // an object of the GUI layer; the model only passes it on
 
 // The root of every drawing object: the project, its layers, the grid, every
@@ -67,7 +67,7 @@ public:
     virtual void Save(BaseSaver* saver);
 
     // Snapping.
-    virtual void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current);
+    virtual void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current);
     virtual void FilterCatch(SnapCandidate* candidate);
 
     // Hooks of the tools and panels.

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Filler.h"
 #include "model/Geometry.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_Path::GL_Path()
 {
@@ -149,11 +149,11 @@ void GL_Path::OfferConnection(SnapEngine* engine, const Point& pointer, const Po
     engine->AddCandidate(&c);
 }
 
-void GL_Path::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Path::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    if (!event || !engine)
+    if (!query || !engine)
         return;
-    const Point pointer{event->x, event->y};
+    const Point pointer{query->x, query->y};
     GL_Object* previousOwner = engine->GetCatchOwner();
     engine->SetCatchOwner(this);
     int32_t n = 1;
@@ -168,7 +168,7 @@ void GL_Path::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current
         }
         firstSegment = false;
         previousLast = segment->GetLastPoint();
-        segment->Catch(event, engine, current);
+        segment->Catch(query, engine, current);
     }
     if (closed) {
         const Point* pathFirst = GetFirstPoint();
@@ -180,7 +180,7 @@ void GL_Path::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current
     // Without members the box is inverted and its handles would sit around
     // the origin, where nothing is.
     if (!children.empty())
-        GL_Object::Catch(event, engine, current);
+        GL_Object::Catch(query, engine, current);
 }
 
 void GL_Path::FilterCatch(SnapCandidate* candidate)

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/Geometry.h"
 #include "model/ModelHooks.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_Polygon::GL_Polygon() = default;
 
@@ -191,14 +191,14 @@ void GL_Polygon::CatchSegment(const Point& p, double radius, SnapEngine* engine,
 // Every point and side lies inside the box, and sides are caught up to twice
 // the radius: farther out than that from the box nothing but the handles can
 // be caught, so a drawing full of polygons costs a box test each.
-void GL_Polygon::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+void GL_Polygon::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double radius = engine->GetRadius();
-    const Point p{event->x, event->y};
+    const Point p{query->x, query->y};
     const double reach = 2 * radius;
     const BBox& box = GetBox();
     if (p.x < box.x1 - reach || p.x > box.x2 + reach || p.y < box.y1 - reach ||
         p.y > box.y2 + reach) {
-        GL_Object::Catch(event, engine, current);
+        GL_Object::Catch(query, engine, current);
         return;
     }
     // Only now the point list, which lies beyond the box's cache line.
@@ -208,7 +208,7 @@ void GL_Polygon::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curr
         CatchSegment(p, radius, engine, current, j, j + 1, j + 1);
     if (closed && count > 0)
         CatchSegment(p, radius, engine, current, count - 1, 0, count);
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }
 
 void GL_Polygon::DrawCrossesAt(Object* display, RenderBuffer* view, int32_t count) {

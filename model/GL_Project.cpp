@@ -77,10 +77,10 @@ void GL_Project::DrawContent(RenderBuffer* rb)
         layer->DrawContent(rb);
 }
 
-void GL_Project::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Project::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    grid->Catch(event, engine, current);
-    GL_List::Catch(event, engine, current);
+    grid->Catch(query, engine, current);
+    GL_List::Catch(query, engine, current);
 }
 
 int32_t GL_Project::IsNotRoot()

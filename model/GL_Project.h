@@ -32,7 +32,7 @@ public:
     void SetX2(double v) override;
     void SetY2(double v) override;
     void DrawContent(RenderBuffer* rb) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
     int32_t IsNotRoot() override;
     Object* GetPropertiesGroup() override;
     void SetModified(int32_t m) override { modified = m ? 1 : 0; }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/Geometry.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
@@ -193,12 +193,12 @@ uint32_t GL_Rectangle::SideRelation(const SnapCandidate* current, int32_t side) 
 
 // The candidates come from the box, not from the turned outline: for a
 // rectangle at angle 0 they are its own corners and sides.
-void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_Rectangle::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    if (!event || !engine)
+    if (!query || !engine)
         return;
     const double radius = engine->GetRadius();
-    const Point pointer{event->x, event->y};
+    const Point pointer{query->x, query->y};
     // Corners, sides and handles are the box's, each caught within the
     // radius: a pointer that far off the box in x or y reaches none of them,
     // and most objects of a drawing are that far. The offsets of the box's
@@ -223,7 +223,7 @@ void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cu
     // radius of it: with neither near, the pointer lies deep inside the box
     // and only the handles can be offered.
     if (!(nearLeft || nearRight || nearTop || nearBottom)) {
-        GL_Object::Catch(event, engine, current);
+        GL_Object::Catch(query, engine, current);
         return;
     }
     const bool cornerNear[5] = {false, nearLeft && nearTop, nearRight && nearTop, nearRight && nearBottom,
@@ -264,7 +264,7 @@ void GL_Rectangle::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* cu
         c.flags = SideRelation(current, k);
         engine->AddCandidate(&c);
     }
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }
 
 void GL_Rectangle::SetCorner1(double x, double y)

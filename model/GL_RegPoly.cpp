@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_Polygon.h"
 #include "model/Geometry.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_RegPoly::GL_RegPoly(const GL_RegPoly& other)
     : GL_Object(other), points(other.points), centre(other.centre), segments(other.segments) {}
@@ -109,9 +109,9 @@ void GL_RegPoly::DrawContent(RenderBuffer* rb) {
 
 void GL_RegPoly::Save(BaseSaver* saver) { saver->SaveRegPoly(this); }
 
-void GL_RegPoly::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+void GL_RegPoly::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double r = engine->GetRadius();
-    const Point p{event->x, event->y};
+    const Point p{query->x, query->y};
     auto offer = [&](int32_t kind, int32_t id, const Point& at, double distance, double angle) {
         SnapCandidate c;
         c.owner = this;
@@ -141,7 +141,7 @@ void GL_RegPoly::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curr
             offer(SNAPKIND_LINE, j + 1, foot, d,
                   VectorAngle(points[j].x - points[j + 1].x, points[j].y - points[j + 1].y));
     }
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }
 
 bool GL_RegPoly::AddPoint(double x, double y) {

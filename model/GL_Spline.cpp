@@ -1,10 +1,10 @@
 #include "model/GL_Spline.h"
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
 #include "render/SplineSegments.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 GL_Object* GL_Spline::Clone() { return new GL_Spline(*this); }
 
@@ -18,9 +18,9 @@ void GL_Spline::DrawContent(RenderBuffer* rb) {
 
 void GL_Spline::Save(BaseSaver* saver) { saver->SaveSpline(this); }
 
-void GL_Spline::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) {
+void GL_Spline::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double radius = engine->GetRadius();
-    const Point p{event->x, event->y};
+    const Point p{query->x, query->y};
     // Unlike a polygon, a closed spline still marks where it was begun and
     // ended.
     CatchPoints(p, radius, engine, GetPointCount(), true);
@@ -32,5 +32,5 @@ void GL_Spline::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* curre
                              const Point ctrl[4] = {d.start, d.control1, d.control2, d.end};
                              CatchCurve(ctrl, 4, p, radius, engine, number);
                          });
-    GL_Object::Catch(event, engine, current);
+    GL_Object::Catch(query, engine, current);
 }

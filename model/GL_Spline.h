@@ -22,5 +22,5 @@ public:
     // Every point, then the nearest point of each segment within reach, with
     // the segment's number as id (the segment from point j to j + 1 is j + 1,
     // the closing one the point count).
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
 };

@@ -1,6 +1,6 @@
 #include "model/GL_Text.h"
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_TextToken.h"
 
 GL_Text::GL_Text()

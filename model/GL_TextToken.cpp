@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "render/RenderBuffer.h"
 
 namespace {
@@ -179,9 +179,9 @@ void GL_TextToken::Save(BaseSaver* saver)
         saver->SaveText(this);
 }
 
-void GL_TextToken::Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current)
+void GL_TextToken::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
-    (void)event;
+    (void)query;
     (void)engine;
     (void)current;
 }

@@ -43,7 +43,7 @@ public:
     void Rotate(double angle) override;
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override;
+    void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
 
     // Keeps at most kFamilySize - 1 bytes, cut at a UTF-8 character boundary.
     void SetFontFamily(const char* family);

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "model/GL_Object.h"
-#include "tools/BaseTool.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapFilter.h"
+#include "model/SnapQuery.h"
 
 #include "model/GL_Project.h"
 
@@ -25,8 +25,8 @@ void SnapEngine::AddCandidate(SnapCandidate* c)
         AppendCollected(*c);
         return;
     }
-    if (tool) {
-        tool->FilterCandidate(c);
+    if (filter) {
+        filter->FilterCandidate(c);
         if (c->kind == 0)
             return;
     }
@@ -170,8 +170,8 @@ void SnapEngine::SortCandidates()
             ranks[j] = RankOf(&candidates[j]);
         SortByRanks();
     }
-    if (tool)
-        tool->ReorderCandidates(candidates, static_cast<int32_t>(count));
+    if (filter)
+        filter->ReorderCandidates(candidates, static_cast<int32_t>(count));
 }
 
 // The sort runs over the scores and positions alone; the candidates, much
@@ -296,18 +296,18 @@ void SnapEngine::BringKindToFront(int32_t kind)
     }
 }
 
-void SnapEngine::AskDrawing(ToolEvent* event)
+void SnapEngine::AskDrawing(const SnapQuery* query)
 {
     if ((mode & SNAPMODE_ACTIVELAYER) && editScopeSetting == EDITSCOPE_ACTIVELAYER) {
         // Only the active layer: the grid is not asked either.
         if (auto* project = dynamic_cast<GL_Project*>(root)) {
             if (GL_Object* layer = project->GetActiveLayer())
-                layer->Catch(event, this, &current);
+                layer->Catch(query, this, &current);
         }
         return;
     }
     if (root)
-        root->Catch(event, this, &current);
+        root->Catch(query, this, &current);
 }
 
 // The catch is still the same target: follow its point and age its state.
@@ -346,9 +346,9 @@ void SnapEngine::TakeOverCatch(const SnapCandidate& best, uint32_t seconds)
     current = previous;
 }
 
-SnapCandidate* SnapEngine::Snap(ToolEvent* event)
+SnapCandidate* SnapEngine::Snap(SnapQuery* query)
 {
-    if (!event)
+    if (!query)
         return &current;
     bool changed = false;
     int32_t found = 1;
@@ -356,16 +356,16 @@ SnapCandidate* SnapEngine::Snap(ToolEvent* event)
     candidates[0].distance = kNoCandidateDistance;
     candidates[0].kind = 0;
     candidates[0].owner = nullptr;
-    radius = kRadiusPixels / event->scale;
+    radius = kRadiusPixels / query->scale;
     count = 0;
     lowest = kLowestUnknown;
 
-    AskDrawing(event);
+    AskDrawing(query);
     // The scores were worked out as the candidates came in.
     if (count > 1)
         SortByRanks();
-    if (tool)
-        tool->ReorderCandidates(candidates, static_cast<int32_t>(count));
+    if (filter)
+        filter->ReorderCandidates(candidates, static_cast<int32_t>(count));
 
     if (count == 0) {
         changed = current.kind != 0;
@@ -381,34 +381,34 @@ SnapCandidate* SnapEngine::Snap(ToolEvent* event)
                 previous = best;
                 current = previous;
                 current.state = SNAPSTATE_NEW;
-                catchSeconds = event->seconds;
+                catchSeconds = query->seconds;
                 changed = true;
             }
         } else if (current.owner == best.owner && current.id == best.id) {
-            changed = FollowCatch(best, event->seconds);
+            changed = FollowCatch(best, query->seconds);
         } else {
-            TakeOverCatch(best, event->seconds);
+            TakeOverCatch(best, query->seconds);
             changed = true;
         }
     }
 
     if (current.kind != 0) {
-        event->x = current.x;
-        event->y = current.y;
+        query->x = current.x;
+        query->y = current.y;
     }
     if (notify)
-        notify(notifyContext, event->display, changed ? &current : nullptr, count, found);
+        notify(notifyContext, changed ? &current : nullptr, count, found);
     return &current;
 }
 
-SnapCandidate* SnapEngine::NearestOfKind(ToolEvent* event, GL_Object* object, int32_t kind)
+SnapCandidate* SnapEngine::NearestOfKind(const SnapQuery* query, GL_Object* object, int32_t kind)
 {
     candidates[0].kind = 0;
     collecting = 1;
     collectedCount = 0;
     collectKind = kind;
     if (object)
-        object->Catch(event, this, nullptr);
+        object->Catch(query, this, nullptr);
     collecting = 0;
 
     SnapCandidate* nearest = nullptr;

@@ -4,10 +4,9 @@
 
 #include "model/SnapCandidate.h"
 
-class BaseTool;
 class GL_Object;
-struct Object;
-struct ToolEvent;
+class SnapFilter;
+struct SnapQuery;
 
 // Bits of the engine's mode word.
 enum SnapMode : uint32_t {
@@ -27,14 +26,14 @@ extern int32_t editScopeSetting;
 // How the engine tells its canvas what a snap found, once per Snap: changed
 // is the current catch when it changed in this snap (the snap indicator must
 // be redrawn), else null; count and found are for the status display. The
-// canvas registers itself as context; display is the event's canvas.
-using SnapNotifyFn = void (*)(void* context, Object* display, SnapCandidate* changed, uint32_t count,
-                              int32_t found);
+// canvas registers itself as context.
+using SnapNotifyFn = void (*)(void* context, SnapCandidate* changed, uint32_t count, int32_t found);
 
 // The snapping engine of one canvas: collects the candidates that the
-// drawing offers near the pointer, lets the tool veto and reorder them,
-// weights and sorts them and keeps the current catch, whose point replaces
-// the pointer position the tools see. A catch held long enough is locked.
+// drawing offers near the pointer, lets its filter (the current tool) veto
+// and reorder them, weights and sorts them and keeps the current catch,
+// whose point replaces the pointer position the tools see. A catch held
+// long enough is locked.
 //
 // The candidate tables are fixed; a snap that is offered more candidates
 // than they hold keeps the best ones by the sort's own weights (the
@@ -52,7 +51,7 @@ public:
 
     double GetRadius() const { return radius; }
     void SetKindMask(uint32_t mask) { kindMask = mask; }
-    void SetTool(BaseTool* t) { tool = t; }
+    void SetFilter(SnapFilter* f) { filter = f; }
     void SetMode(uint32_t m) { mode = m; }
     void SetCatchOwner(GL_Object* owner) { catchOwner = owner; }
     GL_Object* GetCatchOwner() const { return catchOwner; }
@@ -66,11 +65,12 @@ public:
 
     // The only way a GL_Object::Catch hands in a candidate.
     void AddCandidate(SnapCandidate* c);
-    // One snap for the event; answers the current catch (kind 0: none).
-    SnapCandidate* Snap(ToolEvent* event);
+    // One snap for the query; answers the current catch (kind 0: none) and
+    // puts its point into the query's x and y.
+    SnapCandidate* Snap(SnapQuery* query);
     // The nearest candidate of that kind that object offers, unfiltered;
     // valid until the next call. Null when it offers none.
-    SnapCandidate* NearestOfKind(ToolEvent* event, GL_Object* object, int32_t kind);
+    SnapCandidate* NearestOfKind(const SnapQuery* query, GL_Object* object, int32_t kind);
 
     // 2 when b must come before a, else 1. Not a strict ordering: candidates
     // with CANDFLAG_SAME_POINT stay before anything they are compared with.
@@ -106,7 +106,7 @@ private:
     bool BubbleSortRanks(uint8_t* order, bool* pinned);
     void PermuteCandidates(const uint8_t* order);
     void AppendCollected(const SnapCandidate& c);
-    void AskDrawing(ToolEvent* event);
+    void AskDrawing(const SnapQuery* query);
     bool FollowCatch(const SnapCandidate& best, uint32_t seconds);
     void TakeOverCatch(const SnapCandidate& best, uint32_t seconds);
 
@@ -114,7 +114,7 @@ private:
     uint32_t catchSeconds = 0;
     GL_Object* root = nullptr;
     GL_Object* catchOwner = nullptr;
-    BaseTool* tool = nullptr;
+    SnapFilter* filter = nullptr;
     SnapCandidate current;
     SnapCandidate previous;
     SnapCandidate candidates[kMaxCandidates];

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/SnapCandidate.h"
+#include "model/SnapFilter.h"
 #include "tools/ToolEvent.h"
 #include "tools/ToolResult.h"
 
@@ -35,10 +36,10 @@ enum ToolKindMask : uint32_t {
 // of its tools, keeps one current and hands it every input event; the tool
 // answers with a ToolResult that the canvas applies.
 //
-// The base behaviours stay inline and the class holds no data: the snapping
-// engine in the model calls FilterCandidate and ReorderCandidates through
-// this interface, and the model's tests derive small tools from it without
-// linking the tools library.
+// The base behaviours stay inline and the class holds no data. A tool is its
+// canvas's SnapFilter: the snapping engine in the model calls
+// FilterCandidate and ReorderCandidates (model/SnapFilter.h) of the current
+// tool.
 //
 // Conventions every tool keeps (see tools/OptionBar.h):
 // - Activate shows the tool's option bar through OptionBar::Show, or, for a
@@ -48,9 +49,9 @@ enum ToolKindMask : uint32_t {
 // - A tool that is drawing when one of its modes is changed finishes or
 //   discards the object first, so that no mode works on an object another
 //   mode started.
-class BaseTool {
+class BaseTool : public SnapFilter {
 public:
-    virtual ~BaseTool() = default;
+    ~BaseTool() override = default;
 
     // The tool becomes current in the canvas (at setup and on a tool change).
     virtual ToolResult Activate(Object* canvas)
@@ -71,14 +72,6 @@ public:
     virtual void MenuChoice(Object* item) { (void)item; }
     // The button with this 1-based index of the tool's option bar changed.
     virtual void OptionChanged(int32_t index) { (void)index; }
-    // Veto a candidate by setting its kind to 0.
-    virtual void FilterCandidate(SnapCandidate* candidate) { (void)candidate; }
-    // May reorder the sorted candidates; the answer is not used.
-    virtual int32_t ReorderCandidates(SnapCandidate* list, int32_t count)
-    {
-        (void)list;
-        return count;
-    }
     // One input event. caught is the engine's current catch, never null from
     // a canvas (owner null and kind 0 when nothing is caught).
     virtual ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught)

@@ -8,7 +8,7 @@
 #include "model/GL_List.h"
 #include "model/GL_ParentFiller.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 using namespace coretest;
 
@@ -223,8 +223,8 @@ TEST(ObjectList, CatchAsksTheChildrenButOffersNoHandlesOfItsOwn)
     l.SetP2(10, 10);
     SnapEngine engine(&l);
     RecordingTool tool;
-    engine.SetTool(&tool);
-    ToolEvent ev;
+    engine.SetFilter(&tool);
+    SnapQuery ev;
     ev.scale = 4.0;
     engine.Snap(&ev);
     EXPECT_TRUE(tool.seen.empty());

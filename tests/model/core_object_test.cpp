@@ -10,7 +10,7 @@
 #include "model/GL_Object.h"
 #include "model/GL_ParentFiller.h"
 #include "model/ModelHooks.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 using namespace coretest;
 
@@ -89,8 +89,8 @@ TEST(ObjectRoot, OffersTheNineBoxHandlesInOrder)
     o.SetP2(2, 1);
     SnapEngine engine(&o);
     RecordingTool tool;
-    engine.SetTool(&tool);
-    ToolEvent ev;
+    engine.SetFilter(&tool);
+    SnapQuery ev;
     ev.x = 1.0;
     ev.y = 0.5;
     ev.scale = 1.0; // radius 5 mm: every handle is in reach
@@ -124,8 +124,8 @@ TEST(ObjectRoot, HandleOnThePointerHasDistanceZeroAndFarPointerGetsNone)
     o.SetP2(30, 20);
     SnapEngine engine(&o);
     RecordingTool tool;
-    engine.SetTool(&tool);
-    ToolEvent ev;
+    engine.SetFilter(&tool);
+    SnapQuery ev;
     ev.scale = 4.0; // 1.25 mm
     ev.x = 30;
     ev.y = 20;

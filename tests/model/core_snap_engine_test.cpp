@@ -7,15 +7,15 @@
 #include "model/GL_Layer.h"
 #include "model/GL_Project.h"
 #include "model/SnapEngine.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 using namespace coretest;
 
 namespace {
 
-ToolEvent EventAt(double x, double y, uint32_t seconds = 0, double scale = 4.0)
+SnapQuery EventAt(double x, double y, uint32_t seconds = 0, double scale = 4.0)
 {
-    ToolEvent ev;
+    SnapQuery ev;
     ev.x = x;
     ev.y = y;
     ev.seconds = seconds;
@@ -29,7 +29,7 @@ struct Notice {
     int32_t found;
 };
 
-void RecordNotice(void* context, Object*, SnapCandidate* changed, uint32_t count, int32_t found)
+void RecordNotice(void* context, SnapCandidate* changed, uint32_t count, int32_t found)
 {
     static_cast<std::vector<Notice>*>(context)->push_back({changed, count, found});
 }
@@ -37,7 +37,7 @@ void RecordNotice(void* context, Object*, SnapCandidate* changed, uint32_t count
 // Hands the engine a fixed list of candidates, as a dense drawing would.
 class Crowd : public GL_Object {
 public:
-    void Catch(ToolEvent*, SnapEngine* engine, SnapCandidate*) override
+    void Catch(const SnapQuery*, SnapEngine* engine, SnapCandidate*) override
     {
         for (SnapCandidate c : offers) {
             c.owner = this;
@@ -58,7 +58,7 @@ TEST(SnapEngine, RadiusIsFivePixelsInMillimetres)
         double scale, radius;
     } rows[] = {{4.0, 1.25}, {8.0, 0.625}, {1.0, 5.0}, {0.5, 10.0}};
     for (const Row& r : rows) {
-        ToolEvent ev = EventAt(0, 0, 0, r.scale);
+        SnapQuery ev = EventAt(0, 0, 0, r.scale);
         engine.Snap(&ev);
         EXPECT_DOUBLE_EQ(engine.GetRadius(), r.radius);
     }
@@ -112,8 +112,8 @@ TEST(SnapEngine, SortPutsTheBestFirstAndKeepsTiesInOrder)
                     Candidate(SNAPKIND_LINE, 0.5, 0, 5)};
     SnapEngine engine(&crowd);
     RecordingTool tool;
-    engine.SetTool(&tool);
-    ToolEvent ev = EventAt(0, 0);
+    engine.SetFilter(&tool);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     ASSERT_EQ(engine.GetCount(), 5u);
     // scores: point 3.0, handle 2.5, line 2.0, line 2.0, grid 1.5
@@ -131,7 +131,7 @@ TEST(SnapEngine, SamePointCandidateInFirstPlaceStaysFirst)
     crowd.offers = {Candidate(SNAPKIND_LINE, 1.0, CANDFLAG_SAME_POINT, 1), Candidate(SNAPKIND_POINT, 0.01, 0, 2),
                     Candidate(SNAPKIND_HANDLE, 0.0, 0, 3)};
     SnapEngine engine(&crowd);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     EXPECT_EQ(engine.GetCandidates()[0].id, 1);
     EXPECT_EQ(engine.GetCandidates()[1].id, 3);
@@ -149,10 +149,10 @@ TEST(SnapEngine, FiltersRunInOrderToolOwnerBuildingMask)
     tool.logTarget = &log;
     tool.vetoKind = SNAPKIND_LINE;    // the tool drops lines: the owner never sees them
     owner.vetoKind = SNAPKIND_POINT;  // the catch owner drops points
-    engine.SetTool(&tool);
+    engine.SetFilter(&tool);
     engine.SetCatchOwner(&owner);
     engine.SetKindMask(SNAPKIND_GRID);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     EXPECT_EQ(log, (std::vector<std::string>{"tool", "tool", "owner", "tool", "owner", "tool", "owner"}));
     ASSERT_EQ(engine.GetCount(), 1u);
@@ -178,7 +178,7 @@ TEST(SnapEngine, KindMaskDropsSharedBits)
     for (const Row& r : rows) {
         SnapEngine engine(&crowd);
         engine.SetKindMask(r.mask);
-        ToolEvent ev = EventAt(0, 0);
+        SnapQuery ev = EventAt(0, 0);
         engine.Snap(&ev);
         EXPECT_EQ(engine.GetCount(), r.kept) << r.mask;
     }
@@ -195,7 +195,7 @@ TEST(SnapEngine, CatchAgesNewCatchLockedOnWholeSeconds)
     } steps[] = {{100, SNAPSTATE_NEW},   {100, SNAPSTATE_NEW},   {101, SNAPSTATE_CATCH},
                  {102, SNAPSTATE_CATCH}, {103, SNAPSTATE_LOCKED}, {104, SNAPSTATE_LOCKED}};
     for (const Step& s : steps) {
-        ToolEvent ev = EventAt(3.05, 4.05, s.seconds);
+        SnapQuery ev = EventAt(3.05, 4.05, s.seconds);
         SnapCandidate* caught = engine.Snap(&ev);
         EXPECT_EQ(caught, engine.GetCurrent());
         EXPECT_EQ(caught->state, s.state) << s.seconds;
@@ -212,7 +212,7 @@ TEST(SnapEngine, LockNeedsMoreThanTwoWholeSecondsEvenAcrossAWrap)
     ScriptedShape shape;
     shape.Offer(SNAPKIND_POINT, 0, 0, 0.1);
     SnapEngine engine(&shape);
-    ToolEvent ev = EventAt(0, 0, 0xffffffffu);
+    SnapQuery ev = EventAt(0, 0, 0xffffffffu);
     engine.Snap(&ev);
     ev.seconds = 1; // two seconds later, across the wrap
     EXPECT_EQ(engine.Snap(&ev)->state, SNAPSTATE_CATCH);
@@ -225,7 +225,7 @@ TEST(SnapEngine, FollowingTheSameTargetTakesItsPointButKeepsItsKind)
     ScriptedShape shape;
     shape.Offer(SNAPKIND_LINE, 1, 1, 0.1, 2, CANDFLAG_JOINS_CATCH);
     SnapEngine engine(&shape);
-    ToolEvent ev = EventAt(1, 1, 10);
+    SnapQuery ev = EventAt(1, 1, 10);
     engine.Snap(&ev);
     shape.Offer(SNAPKIND_POINT, 1.5, 1, 0.1, 2);
     shape.offers[0].angle = 0.75;
@@ -243,7 +243,7 @@ TEST(SnapEngine, HandOverKeepsTheStateOnlyForAJoiningCandidate)
         ScriptedShape shape;
         shape.Offer(SNAPKIND_LINE, 0, 0, 0.1, 1);
         SnapEngine engine(&shape);
-        ToolEvent ev = EventAt(0, 0, 100);
+        SnapQuery ev = EventAt(0, 0, 100);
         engine.Snap(&ev);
         ev.seconds = 103;
         ASSERT_EQ(engine.Snap(&ev)->state, SNAPSTATE_LOCKED);
@@ -262,7 +262,7 @@ TEST(SnapEngine, OnlyANewCatchMustLieWithinTheRadius)
 {
     ScriptedShape shape;
     SnapEngine engine(&shape);
-    ToolEvent ev = EventAt(0, 0, 1); // radius 1.25 mm
+    SnapQuery ev = EventAt(0, 0, 1); // radius 1.25 mm
     shape.Offer(SNAPKIND_LINE, 0, 0, 2.0, 1); // sloping lines come up to twice the radius
     engine.Snap(&ev);
     EXPECT_EQ(engine.GetCurrent()->kind, 0);
@@ -286,7 +286,7 @@ TEST(SnapEngine, NothingNearDropsTheCatchAndLeavesTheEvent)
     ScriptedShape shape;
     shape.Offer(SNAPKIND_POINT, 1, 1, 0.1);
     SnapEngine engine(&shape);
-    ToolEvent ev = EventAt(1, 1);
+    SnapQuery ev = EventAt(1, 1);
     engine.Snap(&ev);
     shape.offers.clear();
     ev = EventAt(7, 8);
@@ -302,7 +302,7 @@ TEST(SnapEngine, ShapesSeeTheCurrentCatchAndMayGetNull)
 {
     ScriptedShape shape;
     SnapEngine engine(&shape);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     EXPECT_EQ(shape.lastCurrent, engine.GetCurrent());
     engine.NearestOfKind(&ev, &shape, SNAPKIND_POINT);
@@ -341,7 +341,7 @@ TEST(SnapEngine, NotifiesTheCanvasOfChangesOnlyButCountsOnEveryEvent)
             shape.Offer(SNAPKIND_POINT, s.x, 0, 0.1);
         else
             shape.offers.clear();
-        ToolEvent ev = EventAt(s.x, 0, s.seconds);
+        SnapQuery ev = EventAt(s.x, 0, s.seconds);
         notices.clear();
         engine.Snap(&ev);
         ASSERT_EQ(notices.size(), 1u);
@@ -358,7 +358,7 @@ TEST(SnapEngine, CandidateFarOutIsFoundButNotCaught)
     SnapEngine engine(&shape);
     std::vector<Notice> notices;
     engine.SetNotify(&RecordNotice, &notices);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].found, 1);
@@ -374,7 +374,7 @@ TEST(SnapEngine, MoreCandidatesThanTheTableKeepTheBest)
     for (int i = 0; i < 30; ++i)
         crowd.offers.push_back(Candidate(SNAPKIND_LINE, 3.0 - i * 0.1, 0, i));
     SnapEngine engine(&crowd);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     ASSERT_EQ(engine.GetCount(), SnapEngine::kMaxCandidates);
     std::vector<int32_t> ids;
@@ -402,7 +402,7 @@ TEST(SnapEngine, MoveCandidate)
         Crowd c;
         c.offers.assign(crowd.offers.begin(), crowd.offers.begin() + r.n);
         SnapEngine engine(&c);
-        ToolEvent ev = EventAt(0, 0);
+        SnapQuery ev = EventAt(0, 0);
         engine.Snap(&ev);
         engine.MoveCandidate(r.from, r.to);
         std::string order;
@@ -422,7 +422,7 @@ TEST(SnapEngine, BringToFrontKeepsBothGroupsInOrder)
     for (auto& c : crowd.offers)
         c.distance = c.kind == SNAPKIND_POINT ? 1.5 : (c.kind == SNAPKIND_HANDLE ? 0.5 : 1.0);
     SnapEngine engine(&crowd);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     auto order = [&] {
         std::string s;
@@ -450,9 +450,9 @@ TEST(SnapEngine, NearestOfKindBypassesTheFilters)
     SnapEngine engine(&crowd);
     RecordingTool tool;
     tool.vetoKind = SNAPKIND_POINT;
-    engine.SetTool(&tool);
+    engine.SetFilter(&tool);
     engine.SetKindMask(SNAPKIND_POINT);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     EXPECT_EQ(engine.GetCount(), 0u);
 
@@ -482,7 +482,7 @@ TEST(SnapEngine, NearestOfKindInADenseObjectStillFindsItsKind)
     crowd.offers.push_back(Candidate(SNAPKIND_POINT, 0.5, 0, 77));
     crowd.offers.push_back(Candidate(SNAPKIND_POINT, 0.2, 0, 78));
     SnapEngine engine(&crowd);
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     SnapCandidate* p = engine.NearestOfKind(&ev, &crowd, SNAPKIND_POINT);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->id, 78);
@@ -497,7 +497,7 @@ TEST(SnapEngine, ActiveLayerModeConsultsTheEditScope)
     engine.SetMode(SNAPMODE_ACTIVELAYER);
     int32_t saved = editScopeSetting;
     editScopeSetting = EDITSCOPE_DRAWING;
-    ToolEvent ev = EventAt(0, 0);
+    SnapQuery ev = EventAt(0, 0);
     engine.Snap(&ev);
     EXPECT_EQ(engine.GetCount(), 1u); // the whole drawing is asked
 
@@ -536,7 +536,7 @@ TEST(SnapEngine, ActiveLayerScopeAsksOnlyTheProjectsActiveLayer)
     for (const Row& r : rows) {
         engine.SetMode(r.mode);
         editScopeSetting = r.scope;
-        ToolEvent ev = EventAt(0, 0);
+        SnapQuery ev = EventAt(0, 0);
         engine.Snap(&ev);
         bool sawFirst = false, sawSecond = false, sawOther = false;
         for (uint32_t i = 0; i < engine.GetCount(); ++i) {

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_List.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
-#include "tools/BaseTool.h"
+#include "model/SnapFilter.h"
 
 namespace coretest {
 
@@ -63,7 +63,7 @@ inline SnapCandidate Candidate(int32_t kind, double distance, uint32_t flags = 0
 // pointer position.
 class ScriptedShape : public GL_Object {
 public:
-    void Catch(ToolEvent*, SnapEngine* engine, SnapCandidate* current) override
+    void Catch(const SnapQuery*, SnapEngine* engine, SnapCandidate* current) override
     {
         lastCurrent = current;
         for (SnapCandidate c : offers) {
@@ -83,7 +83,7 @@ public:
 };
 
 // A tool that records what the engine hands it and may veto a kind.
-class RecordingTool : public BaseTool {
+class RecordingTool : public SnapFilter {
 public:
     void FilterCandidate(SnapCandidate* c) override
     {

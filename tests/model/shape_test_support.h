@@ -9,7 +9,7 @@
 
 #include "model/GL_Project.h"
 #include "model/SnapEngine.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace shape_test {
 
@@ -30,7 +30,7 @@ struct TestDrawing {
 // snap radius of a view at 4 pixels per millimetre (1.25 mm).
 inline std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y, SnapCandidate* current = nullptr) {
     SnapEngine engine(nullptr);
-    ToolEvent event;
+    SnapQuery event;
     event.scale = 4.0;
     engine.Snap(&event);
     event.x = x;

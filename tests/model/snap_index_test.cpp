@@ -25,15 +25,15 @@
 #include "model/GL_Spline.h"
 #include "model/SnapEngine.h"
 #include "model/SnapIndex.h"
-#include "tools/BaseTool.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapFilter.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
 // Every candidate the engine is handed, in order, before any filter.
-class OfferLog : public BaseTool {
+class OfferLog : public SnapFilter {
 public:
     void FilterCandidate(SnapCandidate* c) override { offers.push_back(*c); }
     std::vector<SnapCandidate> offers;
@@ -56,14 +56,14 @@ class Twins {
 public:
     explicit Twins(GL_Object* root) : linear(root), indexed(root)
     {
-        linear.SetTool(&linearLog);
-        indexed.SetTool(&indexedLog);
+        linear.SetFilter(&linearLog);
+        indexed.SetFilter(&indexedLog);
     }
 
     // One snap each; false (and a failure) at the first difference.
     bool SnapBoth(double x, double y, double scale, uint32_t seconds)
     {
-        ToolEvent a, b;
+        SnapQuery a, b;
         a.x = b.x = x;
         a.y = b.y = y;
         a.scale = b.scale = scale;
@@ -476,7 +476,7 @@ TEST(SnapIndex, NearestOfKindStillSeesEveryChild)
     for (int i = 0; i < 200; ++i) {
         double x, y;
         d.NearSomething(5.0 / 4.0, x, y);
-        ToolEvent a, b;
+        SnapQuery a, b;
         a.x = b.x = x;
         a.y = b.y = y;
         engine.Snap(&a); // sets the radius NearestOfKind uses

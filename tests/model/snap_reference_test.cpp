@@ -15,16 +15,16 @@
 #include "model/GL_Rectangle.h"
 #include "model/Geometry.h"
 #include "model/SnapEngine.h"
-#include "tools/BaseTool.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapFilter.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-ToolEvent EventAt(double x, double y, double scale, uint32_t seconds = 0)
+SnapQuery EventAt(double x, double y, double scale, uint32_t seconds = 0)
 {
-    ToolEvent ev;
+    SnapQuery ev;
     ev.x = x;
     ev.y = y;
     ev.scale = scale;
@@ -117,7 +117,7 @@ std::vector<SnapCandidate> PlainKeepBest(const std::vector<SnapCandidate>& offer
 // Hands the engine a fixed list, in order.
 class Crowd : public GL_Object {
 public:
-    void Catch(ToolEvent*, SnapEngine* engine, SnapCandidate*) override
+    void Catch(const SnapQuery*, SnapEngine* engine, SnapCandidate*) override
     {
         for (SnapCandidate c : offers)
             engine->AddCandidate(&c);
@@ -174,7 +174,7 @@ TEST(SnapRanking, KeepsAndSortsEveryTableAsTheBubbleSortOfTheComparisonDoes)
         for (SnapCandidate& c : expected)
             c.engine = &engine;
         PlainBubbleSort(expected, mode);
-        ToolEvent ev = EventAt(0, 0, 4.0);
+        SnapQuery ev = EventAt(0, 0, 4.0);
         engine.Snap(&ev);
         ASSERT_EQ(engine.GetCount(), expected.size()) << "round " << round;
         for (size_t i = 0; i < expected.size(); ++i)
@@ -224,7 +224,7 @@ TEST(SnapRanking, ASamePointEntryHoldsBackOnlyWhatComesRightAfterIt)
             crowd.offers.push_back(c);
         }
         SnapEngine engine(&crowd);
-        ToolEvent ev = EventAt(0, 0, 4.0);
+        SnapQuery ev = EventAt(0, 0, 4.0);
         engine.Snap(&ev);
         std::vector<int32_t> ids;
         for (uint32_t i = 0; i < engine.GetCount(); ++i)
@@ -236,7 +236,7 @@ TEST(SnapRanking, ASamePointEntryHoldsBackOnlyWhatComesRightAfterIt)
 // ------------------------------------------------------------ box shapes
 
 // Every candidate the engine is handed, before any filter.
-class OfferLog : public BaseTool {
+class OfferLog : public SnapFilter {
 public:
     void FilterCandidate(SnapCandidate* c) override { offers.push_back(*c); }
     std::vector<SnapCandidate> offers;
@@ -398,8 +398,8 @@ TEST(SnapBoxShapes, RectanglesOfferWhatMeasuringEveryPointAndSideOffers)
         for (double scale : {4.0, 0.5, 16.0}) {
             SnapEngine engine(&empty);
             OfferLog log;
-            engine.SetTool(&log);
-            ToolEvent setRadius = EventAt(0, 0, scale);
+            engine.SetFilter(&log);
+            SnapQuery setRadius = EventAt(0, 0, scale);
             engine.Snap(&setRadius);
             const double r = engine.GetRadius();
             size_t offered = 0;
@@ -408,7 +408,7 @@ TEST(SnapBoxShapes, RectanglesOfferWhatMeasuringEveryPointAndSideOffers)
                     std::vector<SnapCandidate> expected;
                     PlainRectangle(rect.get(), p, r, &cur, expected);
                     log.offers.clear();
-                    ToolEvent ev = EventAt(p.x, p.y, scale);
+                    SnapQuery ev = EventAt(p.x, p.y, scale);
                     SnapCandidate current = cur;
                     rect->Catch(&ev, &engine, &current);
                     ASSERT_EQ(log.offers.size(), expected.size())
@@ -428,7 +428,7 @@ TEST(SnapBoxShapes, RectanglesOfferWhatMeasuringEveryPointAndSideOffers)
 // The plain catches of a crowd of rectangles, in drawing order.
 class PlainCrowd : public GL_Object {
 public:
-    void Catch(ToolEvent* event, SnapEngine* engine, SnapCandidate* current) override
+    void Catch(const SnapQuery* event, SnapEngine* engine, SnapCandidate* current) override
     {
         std::vector<SnapCandidate> offers;
         for (GL_Rectangle* rect : rects)
@@ -472,7 +472,7 @@ TEST(SnapBoxShapes, ACrowdOfOverlappingRectanglesIsCaughtAsMeasuringEverythingCa
             y += step(rng);
         }
         seconds += move % 7 == 0 ? 1 : 0;
-        ToolEvent a = EventAt(x, y, scale, seconds), b = a;
+        SnapQuery a = EventAt(x, y, scale, seconds), b = a;
         const SnapCandidate gotReal = *real.Snap(&a);
         const SnapCandidate gotReference = *reference.Snap(&b);
         ASSERT_EQ(real.GetCount(), reference.GetCount()) << "move " << move;

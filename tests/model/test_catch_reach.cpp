@@ -10,7 +10,7 @@
 #include "model/GL_Ellipse.h"
 #include "model/GL_Rectangle.h"
 #include "model/SnapEngine.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr double kSnapRadius = 1.25; // 5 pixels at 4 pixels per millimetre
 bool CatchesLine(GL_Object& shape, double x, double y)
 {
     SnapEngine engine(nullptr);
-    ToolEvent event;
+    SnapQuery event;
     event.scale = 4.0;
     engine.Snap(&event);
     event.x = x;

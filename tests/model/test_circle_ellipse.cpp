@@ -14,7 +14,7 @@
 #include "render/RenderBuffer.h"
 
 #include <agg_bounding_rect.h>
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 #include "shape_test_support.h"
 

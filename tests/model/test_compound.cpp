@@ -13,7 +13,7 @@
 #include "model/GL_Project.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
@@ -291,7 +291,7 @@ TEST(CompoundSnapping, MembersPointsBelongToTheGroupAndOnlyItsHandlesAreOffered)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SnapEngine engine(nullptr);
-        ToolEvent event;
+        SnapQuery event;
         event.scale = 4.0;
         engine.Snap(&event);
         event.x = c.x;
@@ -314,7 +314,7 @@ TEST(CompoundSnapping, InnermostGroupOwnsTheCandidatesOfItsMembers)
     GL_Compound* inner = GroupOf({MakeLine(0, 0, 10, 0)}).release();
     GroupPtr outer = GroupOf({inner, MakeLine(0, 20, 10, 20)});
     SnapEngine engine(nullptr);
-    ToolEvent event;
+    SnapQuery event;
     event.scale = 4.0;
     engine.Snap(&event);
     event.x = 10.0;
@@ -401,7 +401,7 @@ TEST(CompoundSnapping, EmptyGroupOffersNothing)
 {
     GL_Compound group;
     SnapEngine engine(nullptr);
-    ToolEvent event;
+    SnapQuery event;
     event.scale = 4.0;
     engine.Snap(&event);
     group.Catch(&event, &engine, nullptr);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_HFence.h"
 #include "model/GL_HLine.h"
 #include "model/GL_HSlicer.h"

@@ -11,7 +11,7 @@
 #include "model/GL_Project.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ Outline OutlineOf(GL_Path& path)
 std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y)
 {
     SnapEngine engine(nullptr);
-    ToolEvent event;
+    SnapQuery event;
     event.scale = 4.0;
     engine.Snap(&event);
     event.x = x;

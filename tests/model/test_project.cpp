@@ -336,7 +336,7 @@ TEST(Layer, AsksItsConstructionLinesFirstAndAnswersItselfAsLayer)
     class LoggingShape : public GL_Object {
     public:
         explicit LoggingShape(std::vector<std::string>& l) : log(l) {}
-        void Catch(ToolEvent*, SnapEngine*, SnapCandidate*) override { log.push_back("catch shape"); }
+        void Catch(const SnapQuery*, SnapEngine*, SnapCandidate*) override { log.push_back("catch shape"); }
         std::vector<std::string>& log;
     } shape(log);
     layer.Add(&shape);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_List.h"
 #include "model/GL_Object.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 namespace projecttest {
 
@@ -24,7 +24,7 @@ inline std::vector<SnapCandidate> CatchAt(GL_Object& obj, double x, double y, Sn
                                           double scale = 4.0)
 {
     SnapEngine engine(nullptr);
-    ToolEvent event;
+    SnapQuery event;
     event.scale = scale;
     engine.Snap(&event); // sets the radius; nothing is asked
     event.x = x;
@@ -75,7 +75,7 @@ public:
     LoggingConstruction(std::vector<std::string>& l, const char* n) : log(l), tag(n) {}
     int32_t GetType() override { return OBJTYPE_CONSTRUCTION; }
     void DrawContent(RenderBuffer*) override { log.push_back(tag); }
-    void Catch(ToolEvent*, SnapEngine*, SnapCandidate*) override { log.push_back("catch " + tag); }
+    void Catch(const SnapQuery*, SnapEngine*, SnapCandidate*) override { log.push_back("catch " + tag); }
     void Save(BaseSaver* saver) override
     {
         log.push_back("save " + tag);

@@ -11,7 +11,7 @@
 #include "model/Geometry.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
-#include "tools/ToolEvent.h"
+#include "model/SnapQuery.h"
 
 #include "shape_test_support.h"
 

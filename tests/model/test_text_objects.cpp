@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/BaseSaver.h"
+#include "model/BaseSaver.h"
 #include "model/GL_Text.h"
 #include "model/GL_TextLine.h"
 #include "model/GL_TextToken.h"

@@ -621,7 +621,7 @@ TEST_F(CompoundToolTest, PathModeCatchesOnlyFreeEnds)
         for (const CatchCase& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (mode == CompoundTool::MODE_PATH ? " (path)" : " (compound)"));
             SnapEngine engine{&project};
-            engine.SetTool(&tool);
+            engine.SetFilter(&tool);
             engine.SetKindMask(mask);
             ToolEvent e = tooltest::MoveTo(c.at.x + 0.1, c.at.y);
             SnapCandidate* caught = engine.Snap(&e);
@@ -673,7 +673,7 @@ TEST_F(CompoundToolTest, EndsInsidePathsAndGroupsAreNeverSegments)
     Choose(tool, CompoundTool::MODE_PATH);
 
     SnapEngine engine{&project};
-    engine.SetTool(&tool);
+    engine.SetFilter(&tool);
     engine.SetKindMask(SNAPKIND_GRID);
     for (Point at : {Point{0, 0}, Point{10, 0}, Point{0, 30}, Point{10, 30}}) {
         ToolEvent e = tooltest::MoveTo(at.x, at.y);

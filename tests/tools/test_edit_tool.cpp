@@ -83,7 +83,7 @@ protected:
             project.Add(o);
         project.SetModified(0);
 
-        engine.SetTool(&tool);
+        engine.SetFilter(&tool);
         ToolResult activated = tool.Activate(canvas);
         engine.SetKindMask(activated.kindMask());
         EditTool::Options().Clear();

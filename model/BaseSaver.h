@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
-#include "model/GL_Object.h"
 #include "core/LineStyle.h"
 
+class GL_Object;
 class GL_Project;
 class GL_Line;
 class GL_Rectangle;
@@ -23,32 +22,26 @@ class GL_HLine;
 class GL_HSlicer;
 class GL_TextToken;
 
-// The writer every object saves itself through (GL_Object::Save): one
+// The visitor every object saves itself through (GL_Object::Save): one
 // operation per kind of object, containers with a begin and an end around
 // their children. This base writes nothing; every operation answers 1, and
-// callers ignore the answers. Begin and End manage the file, SetStyle holds
-// the style of the object about to be written.
+// callers ignore the answers. Begin and End frame a whole project (a writer
+// opens and finishes its output there), SetStyle holds the style of the
+// object about to be written. Where the output goes is the writer's own
+// business (files/SVGSaver.h).
 class BaseSaver {
 public:
     BaseSaver() = default;
     BaseSaver(const BaseSaver&) = delete;
     BaseSaver& operator=(const BaseSaver&) = delete;
-    virtual ~BaseSaver() { CloseFile(); }
+    virtual ~BaseSaver() = default;
 
-    // Opens the file named by the project's name for writing (an existing
-    // file is replaced); the file stays null when that fails.
     virtual int32_t Begin(GL_Object* project)
     {
-        CloseFile();
-        if (project)
-            file = std::fopen(project->GetName(), "w");
+        (void)project;
         return 1;
     }
-    virtual int32_t End()
-    {
-        CloseFile();
-        return 1;
-    }
+    virtual int32_t End() { return 1; }
     virtual int32_t SetStyle(const LineStyle& s)
     {
         style = s;
@@ -77,16 +70,7 @@ public:
     virtual int32_t SaveText(GL_TextToken*) { return 1; }
 
     const LineStyle& GetHeldStyle() const { return style; }
-    bool IsOpen() const { return file != nullptr; }
 
 protected:
-    void CloseFile()
-    {
-        if (file)
-            std::fclose(file);
-        file = nullptr;
-    }
-
-    FILE* file = nullptr;
     LineStyle style;
 };
