@@ -56,6 +56,17 @@ void GL_Arc::CopyTo(GL_Object* dst) {
 
 int32_t GL_Arc::GetType() { return OBJTYPE_ARC; }
 
+// SweepAngle numbers its two ways the other way round from ArcDirection: its
+// 2 runs through increasing angles.
+double GL_Arc::SweepTo(double to) const
+{
+    if (direction == ARCDIR_NONE)
+        return 0.0;
+    constexpr int32_t kSweepIncreasing = 2;
+    constexpr int32_t kSweepDecreasing = 1;
+    return SweepAngle(direction == ARCDIR_INCREASING ? kSweepIncreasing : kSweepDecreasing, startAngle, to);
+}
+
 double GL_Arc::NormalizeAngle(double angle) {
     if (!std::isfinite(angle))
         return 0.0;

@@ -77,6 +77,9 @@ public:
     Point GetArcCentre() const { return centre; }
     Point GetStartPoint() const { return startPoint; }
     Point GetEndPoint() const { return endPoint; }
+    // The signed angle from the start angle to `to`, the way the arc runs:
+    // positive when it runs through increasing angles. 0 without a direction.
+    double SweepTo(double to) const;
 
     // The point of the ellipse at an angle (parameter angle plus tilt).
     Point PointAt(double angle) const;

@@ -234,10 +234,10 @@ void ArcTool::FollowEnd(Point p, bool keepSide)
     current = arc;
     if (!keepSide)
         return;
-    double sweep = SweepAngle(arc->GetDirection(), arc->GetStartAngle(), e);
+    double sweep = arc->SweepTo(e);
     if (std::fabs(lastSweep - sweep) > kSweepJump) {
         arc->SetDirection(Reversed(arc->GetDirection()));
-        sweep = SweepAngle(arc->GetDirection(), arc->GetStartAngle(), e);
+        sweep = arc->SweepTo(e);
     }
     lastSweep = sweep;
 }

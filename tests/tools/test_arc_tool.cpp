@@ -77,13 +77,31 @@ TEST_F(ArcToolTest, TheArcKeepsToTheSideThePointerTravelled)
             travelled = way * 0.5 * step;
             const Point p = OnCircle(travelled);
             d.Move(p.x, p.y);
-            const double sweep = SweepAngle(arc->GetDirection(), arc->GetStartAngle(), arc->GetEndAngle());
-            EXPECT_NEAR(std::fabs(sweep), std::fabs(travelled), 1e-9) << "after " << travelled;
+            EXPECT_NEAR(arc->SweepTo(arc->GetEndAngle()), travelled, 1e-9) << "after " << travelled;
         }
         const Point end = OnCircle(travelled);
         d.Click(end.x, end.y);
         tool.Break(nullptr);
     }
+}
+
+// Centre (25, 25), start (35, 25), a drag round to (25, 35): the quarter the
+// pointer swept, not the three quarters on the other side.
+TEST_F(ArcToolTest, ADraggedQuarterGivesThatQuarter)
+{
+    GL_Arc* arc = Start({25, 25});
+    d.MoveClick(35, 25);
+    for (double a = 0.1; a < M_PI / 2; a += 0.1) {
+        const Point p = OnCircle(a);
+        d.Move(25 + p.x, 25 + p.y);
+    }
+    d.MoveClick(25, 35);
+    EXPECT_EQ(arc->GetDirection(), int32_t(ARCDIR_INCREASING));
+    EXPECT_NEAR(arc->SweepTo(arc->GetEndAngle()), M_PI / 2, 1e-9);
+    EXPECT_NEAR(arc->GetBox().x1, 25.0, 0.6) << "the box samples the arc every 0.05 radians";
+    EXPECT_NEAR(arc->GetBox().y1, 25.0, 0.01);
+    EXPECT_NEAR(arc->GetBox().x2, 35.0, 0.01);
+    EXPECT_NEAR(arc->GetBox().y2, 35.0, 0.01);
 }
 
 TEST_F(ArcToolTest, EllipticStepSetsTheRadiusAndTilt)
