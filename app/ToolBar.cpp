@@ -61,18 +61,19 @@ IPTR Get(IClass* cl, Object* obj, opGet* msg)
 }
 
 // Every change is reported, deselections too; the receiver reads the
-// button's own MUIA_Selected when it needs the state.
+// buttons' own MUIA_Selected when it needs the state, so the other buttons
+// of the group are turned off before the report goes out.
 IPTR ButtonChanged(Object* bar, MUIP_ToolBar_ButtonChanged* msg)
 {
     Object* button = msg->button;
     LONG group = LONG(XGET(button, MUIA_ToolButton_Group));
+    if (group != 0 && msg->selected == 1) {
+        ForEachChild(bar, [&](Object* child) {
+            if (child != button && LONG(XGET(child, MUIA_ToolButton_Group)) == group)
+                nnset(child, MUIA_Selected, FALSE);
+        });
+    }
     set(bar, MUIA_ToolBar_Active, LONG(XGET(button, MUIA_ToolButton_Index)));
-    if (group == 0 || msg->selected != 1)
-        return 0;
-    ForEachChild(bar, [&](Object* child) {
-        if (child != button && LONG(XGET(child, MUIA_ToolButton_Group)) == group)
-            nnset(child, MUIA_Selected, FALSE);
-    });
     return 0;
 }
 

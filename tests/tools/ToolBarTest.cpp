@@ -112,6 +112,33 @@ TEST_F(ToolBarTest, TogglesOfOneGroupExcludeOneAnotherButMayAllBeOff)
     EXPECT_EQ(States(b), (std::vector<bool>{true, false, false}));
 }
 
+// Whoever hears of the change reads the group's buttons: the other button
+// of the group is already off by then.
+TEST_F(ToolBarTest, AReportSeesTheGroupAlreadySettled)
+{
+    struct Snapshots {
+        const Bar* bar;
+        std::vector<std::vector<bool>> seen;
+        static IPTR Entry(Hook* h, APTR, APTR)
+        {
+            auto* self = static_cast<Snapshots*>(h->h_Data);
+            self->seen.push_back(States(*self->bar));
+            return 0;
+        }
+    };
+    Bar b;
+    MakeBar(b, {{1, kRadio, 0, kPicture}, {2, kToggle, 0, kPicture}, {2, kToggle, 0, kPicture}});
+    Snapshots snapshots{&b, {}};
+    Hook hook{};
+    hook.h_Entry = &Snapshots::Entry;
+    hook.h_Data = &snapshots;
+    DoMethod(b.bar, MUIM_Notify, MUIA_ToolBar_Active, MUIV_EveryTime, MUIV_Notify_Self, 2, MUIM_CallHook, &hook);
+    Press(b.buttons[1]);
+    Press(b.buttons[2]);
+    ASSERT_EQ(snapshots.seen.size(), 2u);
+    EXPECT_EQ(snapshots.seen[1], (std::vector<bool>{false, false, true})) << "pie after chord reads as pie";
+}
+
 TEST_F(ToolBarTest, DeselectingAToggleReportsItsIndex)
 {
     Bar b;
