@@ -117,16 +117,15 @@ void CompoundTool::OptionChanged(int32_t index)
     mode = index;
 }
 
-// Path mode catches only free ends: those of unused objects, and those of
-// used objects that lie level with the start or plumb below it, which close
-// the path.
+// Path mode catches only free ends: those of unused objects, and the path's
+// own start, which closes it. An end of a used object merely level with the
+// start or plumb below it is no place to close at.
 void CompoundTool::FilterCandidate(SnapCandidate* candidate)
 {
     if (!candidate || mode != MODE_PATH)
         return;
     const bool keep = IsOpenEnd(candidate) && !ComesFromMember(candidate) &&
-                      (!chosen.Contains(candidate->owner, 0) || candidate->x == pathStart.x ||
-                       candidate->y == pathStart.y);
+                      (!chosen.Contains(candidate->owner, 0) || IsPathStart(*candidate));
     if (!keep)
         candidate->kind = 0;
 }
@@ -147,6 +146,11 @@ GL_Object* CompoundTool::GetObject()
     return nullptr;
 }
 
+bool CompoundTool::IsPathStart(const SnapCandidate& candidate) const
+{
+    return candidate.x == pathStart.x && candidate.y == pathStart.y;
+}
+
 ToolResult CompoundTool::InputPath(ToolEvent* event, SnapCandidate* caught)
 {
     if (IsMove(event) && !path->IsEmpty()) {
@@ -165,7 +169,7 @@ ToolResult CompoundTool::InputPath(ToolEvent* event, SnapCandidate* caught)
     if (!chosen.Contains(object, 0)) {
         if (AppendSegment(object, caught->flags))
             chosen.Add(object);
-    } else if (caught->x == pathStart.x || caught->y == pathStart.y) {
+    } else if (IsPathStart(*caught)) {
         path->SetClosed(1);
         FinishPath();
     }

@@ -77,6 +77,8 @@ private:
     void MakeGroup();
     // Appends the clicked object as the next segment, the clicked end first;
     // false when it cannot be one.
+    // The point where the path under construction began.
+    bool IsPathStart(const SnapCandidate& candidate) const;
     bool AppendSegment(GL_Object* object, uint32_t candidateFlags);
     // Drops the choice and the path under construction; the objects stay
     // where they are. True when a path preview was showing.

@@ -454,6 +454,23 @@ TEST_F(CompoundToolTest, AUsedEndAwayFromTheStartsLevelAndPlumbLineChangesNothin
     EXPECT_EQ(LayerChildren(), std::vector<GL_Object*>{first});
 }
 
+// A first segment that runs plumb or level from the start: its far end
+// shares a coordinate with the start but is no closing point.
+TEST_F(CompoundToolTest, AnEndLevelWithTheStartDoesNotClose)
+{
+    for (Point end : {Point{0, 10}, Point{10, 0}}) {
+        SCOPED_TRACE(testing::Message() << end.x << "," << end.y);
+        GL_Line* first = NewLine(0, 0, end.x, end.y);
+        Choose(tool, CompoundTool::MODE_PATH);
+        ClickOn(StartOf(first));
+        ClickOn(EndOf(first, end, CANDFLAG_OPEN_END));
+        EXPECT_EQ(tool.GetPath()->Count(), 1u);
+        EXPECT_EQ(tool.GetPath()->IsClosed(), 0);
+        EXPECT_EQ(tool.GetPath()->IsCollecting(), 1) << "still being built";
+        tool.Break(canvas);
+    }
+}
+
 struct FinishCase {
     const char* what;
     IPTR menuItem;
@@ -636,7 +653,7 @@ TEST_F(CompoundToolTest, PathModeCatchesOnlyFreeEnds)
     }
 }
 
-TEST_F(CompoundToolTest, AUsedObjectIsCaughtOnlyLevelWithTheStartOrPlumbBelowIt)
+TEST_F(CompoundToolTest, AUsedObjectIsCaughtOnlyAtThePathsStart)
 {
     GL_Line* first = NewLine(0, 0, 10, 10);
     Choose(tool, CompoundTool::MODE_PATH);
@@ -645,7 +662,7 @@ TEST_F(CompoundToolTest, AUsedObjectIsCaughtOnlyLevelWithTheStartOrPlumbBelowIt)
         Point at;
         bool kept;
     };
-    const Offer offers[] = {{{0, 0}, true}, {{10, 10}, false}, {{0, 20}, true}, {{20, 0}, true}};
+    const Offer offers[] = {{{0, 0}, true}, {{10, 10}, false}, {{0, 20}, false}, {{20, 0}, false}};
     for (const Offer& o : offers) {
         SCOPED_TRACE(testing::Message() << o.at.x << "," << o.at.y);
         SnapCandidate c = EndOf(first, o.at, CANDFLAG_OPEN_END);
