@@ -1,5 +1,6 @@
 #include "tools/HLineTool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/GL_HLine.h"
@@ -10,6 +11,10 @@
 #include "tools/ToolMenu.h"
 
 namespace {
+
+// The smallest count the wheel leaves a slicer: one step, which still draws
+// a ray at either end of the range (or one ray round the full circle).
+constexpr int32_t kFewestRays = 1;
 
 bool IsUsable(const SnapCandidate* caught)
 {
@@ -175,10 +180,11 @@ ToolResult HLineTool::InputSlicer(ToolEvent* event, SnapCandidate* caught)
     if (event->eventClass == IDCMP_RAWKEY) {
         if (!slicer)
             return {};
+        // A slicer of no rays would be placed invisible and catch nothing.
         if (event->code == RAWKEY_WHEEL_UP)
             slicer->SetCount(slicer->GetCount() + 1);
         else if (event->code == RAWKEY_WHEEL_DOWN)
-            slicer->SetCount(slicer->GetCount() - 1);
+            slicer->SetCount(std::max(slicer->GetCount() - 1, kFewestRays));
         return ToolResult::With(TOOLRES_CHANGED, slicer);
     }
     if (IsClick(event)) {

@@ -304,8 +304,17 @@ TEST_F(HLineToolTest, WheelKeepsTheCountWithinTheSlicersBound)
     EXPECT_EQ(tool.GetSlicer()->GetCount(), GL_HSlicer::kMaxCount);
     for (int32_t i = 0; i < GL_HSlicer::kMaxCount + 40; ++i)
         Wheel(RAWKEY_WHEEL_DOWN);
-    EXPECT_EQ(tool.GetSlicer()->GetCount(), 0);
-    EXPECT_TRUE(Rays(*tool.GetSlicer()).empty());
+    EXPECT_EQ(tool.GetSlicer()->GetCount(), 1) << "the wheel never leaves a slicer without rays";
+    EXPECT_FALSE(Rays(*tool.GetSlicer()).empty());
+    Click(10, 0);
+    EXPECT_EQ(tool.GetSlicer()->GetCount(), 3) << "the usual three steps";
+    Move(0, 10);
+    for (int i = 0; i < 5; ++i)
+        Wheel(RAWKEY_WHEEL_DOWN);
+    GL_HSlicer* slicer = HandedSlicer(Click(0, 10));
+    ASSERT_NE(slicer, nullptr);
+    EXPECT_EQ(slicer->GetCount(), 1);
+    EXPECT_EQ(Rays(*slicer).size(), 2u) << "one step: a ray at either end";
 }
 
 TEST_F(HLineToolTest, ReactivationTakesUpThePreviewItHolds)
