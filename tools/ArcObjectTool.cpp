@@ -1,6 +1,16 @@
 #include "tools/ArcObjectTool.h"
 
+#include "model/GL_Arc.h"
+#include "tools/ToolInput.h"
 #include "tools/ToolMenu.h"
+
+namespace {
+
+// The ids of an arc's point candidates.
+constexpr int32_t kStartPoint = 1;
+constexpr int32_t kEndPoint = 2;
+
+} // namespace
 
 ArcObjectTool* ArcObjectTool::Shared()
 {
@@ -11,7 +21,6 @@ ArcObjectTool* ArcObjectTool::Shared()
 void ArcObjectTool::Start(Object* canvas)
 {
     (void)canvas;
-    index = 0;
 }
 
 void ArcObjectTool::Stop(Object* canvas)
@@ -22,9 +31,19 @@ void ArcObjectTool::Stop(Object* canvas)
 
 uint32_t ArcObjectTool::Input(ToolEvent* e, SnapCandidate* c, GL_Object* obj)
 {
-    (void)obj;
     Record(e, c);
-    return 0;
+    auto* arc = dynamic_cast<GL_Arc*>(obj);
+    if (state != kGrabbed || !arc || !e || (!IsClick(e) && !IsMove(e)))
+        return 0;
+    if (index == kStartPoint)
+        arc->SetStartPoint(e->x, e->y);
+    else
+        arc->SetEndPoint(e->x, e->y);
+    if (!IsClick(e))
+        return MODIFY_CHANGED;
+    state = 0;
+    index = 0;
+    return MODIFY_CHANGED | MODIFY_FINISHED;
 }
 
 void ArcObjectTool::AddMenuItems(Object* menu)
@@ -35,4 +54,10 @@ void ArcObjectTool::AddMenuItems(Object* menu)
         index = point->id;
         AddMenuItem(menu, CATALOG_MOVE_POINT, CODE_MOVE_POINT);
     }
+}
+
+void ArcObjectTool::MenuChoice(Object* item)
+{
+    if (MenuItemCode(item) == CODE_MOVE_POINT && (index == kStartPoint || index == kEndPoint))
+        state = kGrabbed;
 }

@@ -172,13 +172,14 @@ TEST_F(PointEditorTest, LineEditorGrabsWithoutMovingAndNeverHovers)
     EXPECT_EQ(editor->GetIndex(), 0);
 }
 
-TEST_F(PointEditorTest, ArcEditorOnlyRecords)
+TEST_F(PointEditorTest, ArcEditorOnlyRecordsUntilAPointIsChosen)
 {
     ArcObjectTool* editor = ArcObjectTool::Shared();
     editor->SetObject(&polygon);
     EXPECT_EQ(Send(editor, Click(10.1, 10.1), &polygon), 0u);
     EXPECT_EQ(editor->GetCandidateCopy().owner, &polygon);
     EXPECT_EQ(editor->GetState(), 0);
+    EXPECT_EQ(Send(editor, MoveTo(10.1, 10.1), &polygon), 0u) << "nothing is grabbed by hovering";
 }
 
 class EditorMenuTest : public PointEditorTest {

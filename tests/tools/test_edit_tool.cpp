@@ -3,6 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include <cmath>
+
+#include "model/GL_Arc.h"
 #include "model/GL_Circle.h"
 #include "model/GL_Filler.h"
 #include "model/GL_Polygon.h"
@@ -10,6 +13,7 @@
 #include "model/GL_Rectangle.h"
 #include "model/SnapEngine.h"
 #include "platform/Utility.h"
+#include "tools/ArcObjectTool.h"
 #include "tools/EditTool.h"
 #include "tools/EditorHook.h"
 #include "tools/MoveTool.h"
@@ -440,6 +444,47 @@ TEST_F(EditToolTest, DeletingAPointFromTheMenuKeepsItAndStartsNoDrag)
     EXPECT_DOUBLE_EQ(polygon->GetPoint(1).x, 80) << "no point follows the pointer";
     EXPECT_EQ(project.IsModified(), 1);
     DisposeObject(menu);
+}
+
+// "Move point" on an arc's end slides it along the arc; the drop ends the
+// modification, so that the next click picks another object.
+TEST_F(EditToolTest, MovingAnArcsPointEndsWithTheDrop)
+{
+    auto arc = std::make_unique<GL_Arc>();
+    arc->SetArcCentre(150, 100);
+    arc->SetRadiusY(10);
+    arc->SetRadiusX(10);
+    arc->SetStartAngle(5.5);
+    arc->SetEndAngle(2.0);
+    arc->SetDirection(ARCDIR_INCREASING);
+    project.Add(arc.get());
+    const Point start = arc->GetStartPoint();
+
+    Send(MoveTo(start.x, start.y));
+    Object* menu = tool.BuildContextMenu();
+    Object* move = nullptr;
+    for (Object* item : Members(menu))
+        if (MenuItemCode(item) == PointEditor::CODE_MOVE_POINT)
+            move = item;
+    ASSERT_NE(move, nullptr);
+    tool.MenuChoice(move);
+    ASSERT_EQ(tool.GetPhase(), EditTool::EDITPHASE_MODIFYING);
+    Send(MoveTo(150, 80));
+    EXPECT_NEAR(arc->GetStartPoint().x, 150.0, 1e-6) << "the pointer's direction, on the arc";
+    EXPECT_NEAR(arc->GetStartPoint().y, 90.0, 1e-6);
+    ToolResult dropped = Send(Click(170, 100));
+    EXPECT_EQ(dropped.flags, uint32_t(TOOLRES_REDRAW));
+    EXPECT_NEAR(arc->GetStartPoint().x, 160.0, 1e-6);
+    EXPECT_NEAR(arc->GetStartPoint().y, 100.0, 1e-6);
+    EXPECT_NEAR(arc->GetEndAngle(), 2.0, 1e-12) << "the other end stays";
+    EXPECT_EQ(tool.GetPhase(), EditTool::EDITPHASE_IDLE);
+
+    Send(MoveTo(15, 10.2));
+    Send(Click(15, 10.2));
+    EXPECT_EQ(tool.GetObject(), rectangle) << "the tool picks again";
+    DisposeObject(menu);
+    tool.Break(nullptr);
+    project.Remove(arc.get());
 }
 
 TEST_F(EditToolTest, SetObjectSelectsAndFramesIt)
