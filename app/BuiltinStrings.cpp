@@ -206,6 +206,8 @@ constexpr BuiltinText builtinTexts[] = {
     {174, "Insert point"},
     {175, "Add point"},
     {176, "Edit points"},
+    // Status line
+    {177, "The three points lie on one line: click another third point"},
 };
 
 constexpr size_t TextLength(const char* text)

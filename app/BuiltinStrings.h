@@ -16,7 +16,7 @@
 // ReadBuiltinStringRecord, never by casting.
 
 constexpr int32_t BUILTIN_STRING_FIRST_ID = 1;
-constexpr int32_t BUILTIN_STRING_LAST_ID = 176;
+constexpr int32_t BUILTIN_STRING_LAST_ID = 177;
 constexpr size_t BUILTIN_STRING_HEADER_SIZE = 6; // id + length
 
 extern const uint8_t* const BuiltinStrings;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The user-visible texts of the program, by catalog id 1 ... 176.
+// The user-visible texts of the program, by catalog id 1 ... 177.
 //
 // Without a translation catalog every id answers its built-in English text
 // (BuiltinStrings.h). A catalog that is open replaces the texts id by id; an

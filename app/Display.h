@@ -39,6 +39,8 @@ struct SnapCandidate;
 //     after every event: double* that stay valid while the canvas lives).
 //   _SnapCandidate (set by the snapping engine, get), _FramedObject (set),
 //   _SnapKindMask, _SnapMode (set): passed to the engine.
+//   _StatusText (set, text or null): what the current tool tells the user;
+//     the window shows it in its status line.
 //   MUIA_MagnetDisplay_CandidateCount / _Found are set on the canvas by its
 //   snapping engine for the window to pass on.
 // Methods: MUIM_Display_Redraw (x1, y1, x2, y2, full), _Refresh, _SetTool

@@ -34,6 +34,7 @@ struct Parts {
     Object* vertScroller = nullptr;
     Object* positionGroup = nullptr;
     Object* magnetDisplay = nullptr;
+    Object* statusText = nullptr;
 };
 
 Object* NewOf(const char* className)
@@ -99,8 +100,9 @@ Object* MakeBottomRow(Parts& p)
 {
     IClass* magnet = FindClass("MagnetDisplay");
     p.magnetDisplay = magnet ? NewObject(magnet, nullptr, MUIA_Weight, 40, TAG_DONE) : nullptr;
+    p.statusText = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "", MUIA_Weight, 60, TAG_DONE);
     return MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_VertWeight, 0, MUIA_Group_Child, p.magnetDisplay,
-                         MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
+                         MUIA_Group_Child, p.statusText, TAG_DONE);
 }
 
 Object* MakeCanvas(TagItem* callerTags)
@@ -172,6 +174,8 @@ void Connect(Object* window, const DisplayWindowData& d)
              MUIM_Set, MUIA_MagnetDisplay_CandidateCount, MUIV_TriggerValue);
     DoMethod(d.display, MUIM_Notify, MUIA_MagnetDisplay_Found, MUIV_EveryTime, d.magnetDisplay, 3, MUIM_Set,
              MUIA_MagnetDisplay_Found, MUIV_TriggerValue);
+    DoMethod(d.display, MUIM_Notify, MUIA_Display_StatusText, MUIV_EveryTime, d.statusText, 3, MUIM_Set,
+             MUIA_Text_Contents, MUIV_TriggerValue);
     DoMethod(window, MUIM_Notify, MUIA_Window_CloseRequest, TRUE, d.display, 1, MUIM_Display_CloseRequest);
 }
 
@@ -202,7 +206,8 @@ IPTR New(IClass* cl, Object* obj, opSet* msg)
         return 0;
     DisplayWindowData* d = DataOf(cl, window);
     *d = DisplayWindowData{p.display,       p.toolBar,       p.zoomField,     p.horizScroller,
-                           p.vertScroller,  p.positionGroup, p.magnetDisplay, p.zoomString};
+                           p.vertScroller,  p.positionGroup, p.magnetDisplay, p.zoomString,
+                           p.statusText};
     DisableMissingTools(d->toolBar);
     Connect(window, *d);
     return reinterpret_cast<IPTR>(window);

@@ -22,6 +22,7 @@ struct DisplayWindowData {
     Object* positionGroup;
     Object* magnetDisplay;
     Object* zoomString; // the zoom field's string, which acknowledges
+    Object* statusText; // what a tool has to tell the user
 };
 
 // The tool pictures, by tool index 1 ... DISPLAYWINDOW_TOOL_COUNT.

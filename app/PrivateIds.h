@@ -5,8 +5,7 @@
 // Method (MUIM_), attribute (MUIA_) and named value (MUIV_) ids of the
 // program's own GUI classes. All ids share one number space, 0xfed50101 to
 // 0xfed5017d, handed out in blocks by class; they live here together so that
-// a clash is seen at a glance. 0xfed50107, 0xfed5012f and 0xfed50151 belong
-// to no one. The behaviour behind each id is documented with its class.
+// a clash is seen at a glance. 0xfed50107 and 0xfed50151 belong to no one. The behaviour behind each id is documented with its class.
 //
 // The built-in classes' ids are in platform/MuiIds.h.
 
@@ -34,7 +33,7 @@ enum : uint32_t {
     // DisplayWindow
     MUIA_DisplayWindow_Display = 0xfed50112,
 
-    // Display: 0xfed50113 to 0xfed5012e
+    // Display: 0xfed50113 to 0xfed5012f
     MUIM_Display_Redraw = 0xfed50113,
     MUIM_Display_Refresh = 0xfed50114,
     MUIM_Display_SetTool = 0xfed50115,
@@ -63,6 +62,7 @@ enum : uint32_t {
     MUIA_Display_FramedObject = 0xfed5012c,
     MUIA_Display_SnapKindMask = 0xfed5012d,
     MUIA_Display_SnapMode = 0xfed5012e,
+    MUIA_Display_StatusText = 0xfed5012f,
 
     // ToolWindow
     MUIA_ToolWindow_OptionBar = 0xfed50130,

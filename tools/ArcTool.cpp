@@ -243,8 +243,9 @@ void ArcTool::FollowEnd(Point p, bool keepSide)
 }
 
 // Three points: the arc runs from the first click to the second through the
-// pointer. Points on one line give no circle: the last fit stays, and a
-// finishing click without any fit waits for one that fits.
+// pointer. Points on one line give no circle: a move keeps the last fit; a
+// click there is told so in the status line and the tool waits for another
+// third point.
 ToolResult ArcTool::ThreePointInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
@@ -265,10 +266,15 @@ ToolResult ArcTool::ThreePointInput(const ToolEvent* event, Point p)
     if (state != 2)
         return {};
     thirdPoint = p;
-    const bool fits = FitArc();
+    if (!FitArc()) {
+        if (click)
+            TellUser(CATALOG_POINTS_IN_LINE);
+        return {};
+    }
     if (click)
-        return fitted ? Finish() : ToolResult{};
-    return fits ? ToolResult::With(TOOLRES_CHANGED, arc) : ToolResult{};
+        return Finish();
+    TellUser(0);
+    return ToolResult::With(TOOLRES_CHANGED, arc);
 }
 
 bool ArcTool::FitArc()

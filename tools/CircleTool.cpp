@@ -128,8 +128,9 @@ ToolResult CircleTool::CircleInput(const ToolEvent* event, Point p)
 }
 
 // The rubber line shows the first chord until the second click; from then
-// on the circle follows the pointer. Points on one line give no circle: the
-// last fit stays, and a finishing click waits for one that fits.
+// on the circle follows the pointer. Points on one line give no circle: a
+// move keeps the last fit; a click there is told so in the status line and
+// the tool waits for another third point.
 ToolResult CircleTool::ThreePointInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
@@ -144,18 +145,16 @@ ToolResult CircleTool::ThreePointInput(const ToolEvent* event, Point p)
     }
     if (state != 2)
         return {};
-    if (!click) {
-        thirdPoint = p;
-        if (!FitCircle())
-            return {};
-        return ToolResult::With(TOOLRES_CHANGED, circle);
+    thirdPoint = p;
+    if (!FitCircle()) {
+        if (click)
+            TellUser(CATALOG_POINTS_IN_LINE);
+        return {};
     }
-    if (!fitted) {
-        thirdPoint = p;
-        if (!FitCircle())
-            return {};
-    }
-    return Finish();
+    if (click)
+        return Finish();
+    TellUser(0);
+    return ToolResult::With(TOOLRES_CHANGED, circle);
 }
 
 bool CircleTool::FitCircle()

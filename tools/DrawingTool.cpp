@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Catalog.h"
 #include "app/PrivateIds.h"
 #include "model/GL_Object.h"
 #include "platform/Intuition.h"
@@ -20,6 +21,7 @@ ToolResult DrawingTool::Break(Object* breakCanvas)
         return {};
     GL_Object* broken = Figure();
     ResetSteps();
+    TellUser(0);
     return ToolResult::With(TOOLRES_DISCARD, broken);
 }
 
@@ -69,4 +71,14 @@ void DrawingTool::EndFigure()
     if (GL_Object* figure = Figure())
         figure->ClearFlags(OBJFLAG_BUILDING);
     ResetSteps();
+    TellUser(0);
+}
+
+void DrawingTool::TellUser(int32_t catalogId)
+{
+    if (!catalogId && !telling)
+        return;
+    telling = catalogId != 0;
+    if (canvas)
+        SetAttrs(canvas, MUIA_Display_StatusText, catalogId ? GetString(catalogId) : "", TAG_DONE);
 }

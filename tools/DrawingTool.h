@@ -41,6 +41,10 @@ protected:
     template <class Shape>
     ToolResult PlacePointByPoint(Shape* figure, const ToolEvent* event, Point p, int32_t moving, bool clickAdds);
 
+    // Shows the catalog text in the canvas's status line until the figure
+    // ends or the next call; 0 clears the line.
+    void TellUser(int32_t catalogId);
+
     // How far apart two clicks are, the radius of the round figures.
     static double Distance(Point p, Point q);
 
@@ -58,6 +62,8 @@ protected:
 
 private:
     void EndFigure();
+
+    bool telling = false; // the status line shows a text of this tool
 };
 
 template <class Shape>

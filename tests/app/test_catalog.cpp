@@ -176,7 +176,7 @@ const char* const germanEntries = "2 Projekt\n"
                                   "12 Penumbrix-Einstellungen...\n"
                                   "119 \\ebGesperrt\n"
                                   "144 360\\xb0 Grad\n"
-                                  "177 nicht im Programm\n";
+                                  "178 nicht im Programm\n";
 
 TEST_F(CatalogFile, OfAnotherVersionOrRevisionIsRefused)
 {
@@ -204,7 +204,7 @@ TEST_F(CatalogFile, OfTheRightVersionReplacesTextsIdById)
     EXPECT_STREQ("About...", GetString(3));
     EXPECT_STREQ("Edit points", GetString(176));
     // The catalog cannot add ids the program does not have.
-    EXPECT_STREQ("", GetString(177));
+    EXPECT_STREQ("", GetString(178));
 
     CloseAppCatalog();
     ExpectBuiltinTexts();

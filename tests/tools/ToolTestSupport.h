@@ -178,6 +178,33 @@ private:
     Hook hook{};
 };
 
+// Records every text an attribute of an object is set to (a null text as
+// "(null)").
+class TextLog {
+public:
+    TextLog(Object* source, ULONG attribute)
+    {
+        hook.h_Entry = &TextLog::Entry;
+        hook.h_Data = this;
+        DoMethod(source, MUIM_Notify, attribute, MUIV_EveryTime, MUIV_Notify_Self, 3, MUIM_CallHook, &hook,
+                 MUIV_TriggerValue);
+    }
+    TextLog(const TextLog&) = delete;
+    TextLog& operator=(const TextLog&) = delete;
+
+    std::vector<std::string> texts;
+    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
+
+private:
+    static IPTR Entry(Hook* h, APTR, APTR message)
+    {
+        auto* text = reinterpret_cast<const char*>(*static_cast<IPTR*>(message));
+        static_cast<TextLog*>(h->h_Data)->texts.push_back(text ? text : "(null)");
+        return 0;
+    }
+    Hook hook{};
+};
+
 // What a press of the left button does to a button, by its input mode.
 inline void Press(Object* button)
 {

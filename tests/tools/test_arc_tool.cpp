@@ -8,6 +8,7 @@
 #include "model/Geometry.h"
 #include "tools/ArcTool.h"
 #include "tools/OptionBar.h"
+#include "tools/ThreePointFit.h"
 #include "DrawingToolTestSupport.h"
 
 using namespace drawtest;
@@ -139,6 +140,24 @@ TEST_F(ArcToolTest, ThreePointsFromFirstToSecondThroughThePointer)
     EXPECT_NEAR(arc->GetBox().y1, 0.0, 0.01) << "the arc bulges towards the pointer only";
     EXPECT_NEAR(arc->GetBox().y2, 5.0, 0.01);
     EXPECT_FALSE(arc->TestFlags(OBJFLAG_BUILDING));
+}
+
+TEST_F(ArcToolTest, AThirdPointInLineIsToldAndTheToolWaits)
+{
+    tooltest::FakeCanvas canvas;
+    tooltest::TextLog status(canvas.obj, MUIA_Display_StatusText);
+    tool.Activate(canvas.obj);
+    Choose(tool, ArcTool::OPTION_THREE_POINTS);
+    GL_Arc* arc = Start({0, 0});
+    d.MoveClick(10, 0);
+    d.Move(5, 5);
+    EXPECT_TRUE(d.MoveClick(20, 0).IsEmpty());
+    EXPECT_EQ(tool.GetState(), 2);
+    EXPECT_TRUE(arc->TestFlags(OBJFLAG_BUILDING)) << "no arc through points it does not pass";
+    EXPECT_EQ(status.Last(), GetString(CATALOG_POINTS_IN_LINE));
+    EXPECT_EQ(d.MoveClick(5, -5).flags, uint32_t(TOOLRES_REDRAW));
+    EXPECT_NEAR(arc->GetBox().y1, -5.0, 0.01);
+    EXPECT_EQ(status.Last(), "");
 }
 
 TEST_F(ArcToolTest, ClosureTogglesReachNewAndFinishedArcs)

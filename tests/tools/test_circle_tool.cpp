@@ -96,21 +96,33 @@ TEST_F(CircleToolTest, ThreePointsWithARubberLineForTheFirstChord)
 
     EXPECT_TRUE(d.Move(20, 0).IsEmpty()) << "a point on the chord's line keeps the last fit";
     ExpectPoint(c->GetCentre(), {5, 5});
-    EXPECT_EQ(d.Click(30, 0).flags, uint32_t(TOOLRES_REDRAW));
+    EXPECT_EQ(d.Click(0, 10).flags, uint32_t(TOOLRES_REDRAW));
     ExpectPoint(c->GetCentre(), {5, 5});
     EXPECT_FALSE(c->TestFlags(OBJFLAG_BUILDING));
 }
 
-TEST_F(CircleToolTest, AFinishingClickWithoutAnyFitWaitsForOne)
+// A third point in line with the first two, with or without an earlier fit:
+// the user is told, and the tool waits for another third point.
+TEST_F(CircleToolTest, AClickInLineWithTheFirstTwoIsToldAndWaits)
 {
+    tooltest::FakeCanvas canvas;
+    tooltest::TextLog status(canvas.obj, MUIA_Display_StatusText);
+    tool.Activate(canvas.obj);
     Choose(tool, CircleTool::MODE_THREE_POINTS);
-    auto* c = static_cast<GL_Circle*>(d.Click(0, 0).object());
-    d.MoveClick(10, 0);
-    EXPECT_TRUE(d.Click(5, 0).IsEmpty());
-    EXPECT_EQ(tool.GetState(), 2);
-    EXPECT_TRUE(c->TestFlags(OBJFLAG_BUILDING));
-    EXPECT_EQ(d.Click(0, 10).flags, uint32_t(TOOLRES_REDRAW)) << "a click that fits finishes";
-    ExpectPoint(c->GetCentre(), {5, 5});
+    for (bool movedFirst : {false, true}) {
+        SCOPED_TRACE(movedFirst);
+        auto* c = static_cast<GL_Circle*>(d.Click(0, 0).object());
+        d.MoveClick(10, 0);
+        if (movedFirst)
+            d.Move(0, 10);
+        EXPECT_TRUE(d.MoveClick(30, 0).IsEmpty());
+        EXPECT_EQ(tool.GetState(), 2);
+        EXPECT_TRUE(c->TestFlags(OBJFLAG_BUILDING));
+        EXPECT_EQ(status.Last(), GetString(CATALOG_POINTS_IN_LINE));
+        EXPECT_EQ(d.MoveClick(0, 10).flags, uint32_t(TOOLRES_REDRAW)) << "a click that fits finishes";
+        ExpectPoint(c->GetCentre(), {5, 5});
+        EXPECT_EQ(status.Last(), "") << "the status line is cleared";
+    }
 }
 
 TEST_F(CircleToolTest, EllipseAxisParallelAndTilted)
