@@ -98,7 +98,7 @@ TEST(GetString, AnswersTheBuiltinTextsWithoutACatalog)
 
 TEST(GetString, IdsOutsideTheTableAnswerAnEmptyText)
 {
-    for (int32_t id : {0, -1, 177, 1000, INT32_MIN, INT32_MAX}) {
+    for (int32_t id : {0, -1, BUILTIN_STRING_LAST_ID + 1, 1000, INT32_MIN, INT32_MAX}) {
         const char* text = GetString(id);
         ASSERT_NE(nullptr, text) << "id " << id;
         EXPECT_STREQ("", text) << "id " << id;
