@@ -11,5 +11,5 @@ struct ActionTipGroupData {
     Object* tips[3];
 };
 
-// Makes the class; registered as "ActionTipGroup" (app/ClassRegistry.h).
+// Makes the class; registered as "ActionTipGroup" (app/ClassTable.h).
 MUI_CustomClass* CreateActionTipGroupClass();

@@ -1,9 +1,9 @@
 #include "app/Application.h"
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "app/FileRequest.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "app/RenderCompose.h"
 #include "platform/Dos.h"
 

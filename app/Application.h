@@ -18,7 +18,7 @@ class RenderBuffer;
 // it (MUIM_ObjectWindow_RefreshTree ... _GetTemplate; 0 without an object
 // window).
 //
-// Attributes and methods (ids in app/PrivateIds.h):
+// Attributes and methods (ids in ui/PrivateIds.h):
 //   MUIA_Application_ToolWindow, _ObjectWindow (set): the windows it serves.
 //   MUIA_Application_ActiveDisplay (set, get): the canvas of the drawing
 //     window activated last. Setting another one rebuilds the object tree
@@ -125,5 +125,5 @@ struct MUIP_Application_OpenInNewWindow {
     const char* path;
 };
 
-// Makes the class; registered as "Application" (app/ClassRegistry.h).
+// Makes the class; registered as "Application" (app/ClassTable.h).
 MUI_CustomClass* CreateApplicationClass();

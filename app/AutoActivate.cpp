@@ -1,6 +1,6 @@
 #include "app/AutoActivate.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 
 namespace {
 

@@ -25,5 +25,5 @@ constexpr int AUTOACTIVATE_MARGIN = 20;
 // beyond the margin.
 bool PointerBeyondMargin(int x, int y, int width, int height);
 
-// Makes the class; registered as "AutoActivate" (app/ClassRegistry.h).
+// Makes the class; registered as "AutoActivate" (app/ClassTable.h).
 MUI_CustomClass* CreateAutoActivateClass();

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/DisplayTools.h"
+#include "ui/Catalog.h"
+#include "tools/DisplayTools.h"
 #include "app/DocumentActions.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Project.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"

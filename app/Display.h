@@ -17,7 +17,7 @@ struct SnapCandidate;
 
 // Display (class "Display" on Area.mui): the canvas of a drawing window. It
 // owns the drawing (a new one is an A4 portrait page named "Unnamed.svg"),
-// one instance of each available tool (app/DisplayTools.h), the snapping
+// one instance of each available tool (tools/DisplayTools.h), the snapping
 // engine and the render buffer the application renders the drawing into
 // (app/RenderCompose.h). It keeps the current tool, the zoom and the scroll
 // position, turns every input event inside it into a ToolEvent for the
@@ -26,7 +26,7 @@ struct SnapCandidate;
 //
 // Creation tags: MUIA_Display_BufferWidth, MUIA_Display_BufferHeight (both
 // required: without them there is no canvas).
-// Attributes (ids in app/PrivateIds.h):
+// Attributes (ids in ui/PrivateIds.h):
 //   _RenderBuffer, _Project, _SnapEngine (get): what the canvas owns.
 //   _Object (set, get): get answers the current tool's object; set hands the
 //     object to the current tool (BaseTool::SetObject) and applies the result.
@@ -200,5 +200,5 @@ private:
     BaseTool idleTool;
 };
 
-// Makes the class; registered as "Display" (app/ClassRegistry.h).
+// Makes the class; registered as "Display" (app/ClassTable.h).
 MUI_CustomClass* CreateDisplayClass();

@@ -3,7 +3,7 @@
 #include "app/Display.h"
 
 #include "app/PrefsWindow.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Project.h"
 #include "core/LineStyle.h"
 #include "model/SnapEngine.h"

@@ -1,10 +1,10 @@
 #include "app/DisplayWindow.h"
 
 #include "app/Application.h"
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
-#include "app/DisplayTools.h"
-#include "app/PrivateIds.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
+#include "tools/DisplayTools.h"
+#include "ui/PrivateIds.h"
 
 namespace {
 

@@ -32,5 +32,5 @@ const char* ToolImageName(int index);
 // The zoom presets of the pop-up list, a null-ended array.
 const char* const* ZoomPresets();
 
-// Makes the class; registered as "DisplayWindow" (app/ClassRegistry.h).
+// Makes the class; registered as "DisplayWindow" (app/ClassTable.h).
 MUI_CustomClass* CreateDisplayWindowClass();

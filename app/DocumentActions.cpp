@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 #include "app/Application.h"
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "app/Display.h"
 #include "app/FileRequest.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "files/SVGReader.h"
 #include "files/SVGSaver.h"
 #include "model/GL_Project.h"

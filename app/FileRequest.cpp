@@ -1,8 +1,8 @@
 #include "app/FileRequest.h"
 
 #include "app/Application.h"
-#include "app/Catalog.h"
-#include "app/PrivateIds.h"
+#include "ui/Catalog.h"
+#include "ui/PrivateIds.h"
 #include "platform/Asl.h"
 #include "platform/Dos.h"
 

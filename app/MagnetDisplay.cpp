@@ -1,7 +1,7 @@
 #include "app/MagnetDisplay.h"
 
-#include "app/Catalog.h"
-#include "app/PrivateIds.h"
+#include "ui/Catalog.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Object.h"
 #include "model/SnapCandidate.h"
 

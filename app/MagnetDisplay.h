@@ -41,5 +41,5 @@ MagnetTexts DescribeCandidate(const SnapCandidate* candidate);
 // The text of a frame handle id (HANDLE_TOP_LEFT ...), null for other ids.
 const char* HandleText(int32_t id);
 
-// Makes the class; registered as "MagnetDisplay" (app/ClassRegistry.h).
+// Makes the class; registered as "MagnetDisplay" (app/ClassTable.h).
 MUI_CustomClass* CreateMagnetDisplayClass();

@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "app/Catalog.h"
-#include "app/PrivateIds.h"
+#include "ui/Catalog.h"
+#include "ui/PrivateIds.h"
 #include "files/PngWriter.h"
 #include "model/GL_Project.h"
 #include "platform/Dos.h"

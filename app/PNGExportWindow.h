@@ -25,7 +25,7 @@ class GL_Project;
 // written) is explained in a requester and changes nothing: the values, the
 // drawing and the open window stay as they were.
 //
-// Ids (app/PrivateIds.h), none of which can be read back:
+// Ids (ui/PrivateIds.h), none of which can be read back:
 //   MUIA_PNGExportWindow_Project (init, set)   GL_Project*: the drawing; the
 //       view becomes its page, X 1024 and Y in proportion.
 //   MUIA_PNGExportWindow_Left/_Top/_Right/_Bottom (set)   text of that field.
@@ -77,5 +77,5 @@ public:
 
 IPTR PNGExportWindowDispatcher(IClass* cl, Object* obj, Msg msg);
 
-// Makes the class; registered as "PNGExportWindow" (app/ClassRegistry.h).
+// Makes the class; registered as "PNGExportWindow" (app/ClassTable.h).
 MUI_CustomClass* CreatePNGExportWindowClass();

@@ -1,6 +1,6 @@
 #include "app/PositionGroup.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 
 #include <cstdio>
 

@@ -31,5 +31,5 @@ struct MUIP_PositionGroup_SetCoordinate {
 // 12.345); written into buffer of size bytes.
 void FormatPosition(double millimetres, char* buffer, size_t size);
 
-// Makes the class; registered as "PositionGroup" (app/ClassRegistry.h).
+// Makes the class; registered as "PositionGroup" (app/ClassTable.h).
 MUI_CustomClass* CreatePositionGroupClass();

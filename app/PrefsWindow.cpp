@@ -1,9 +1,9 @@
 #include "app/PrefsWindow.h"
 
 #include "app/Application.h"
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
-#include "app/PrivateIds.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
+#include "ui/PrivateIds.h"
 
 #include <algorithm>
 

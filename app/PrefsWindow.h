@@ -40,5 +40,5 @@ struct PrefsWindowData {
     Hook revertHook;     // "Cancel" and the close gadget
 };
 
-// Makes the class; registered as "PrefsWindow" (app/ClassRegistry.h).
+// Makes the class; registered as "PrefsWindow" (app/ClassTable.h).
 MUI_CustomClass* CreatePrefsWindowClass();

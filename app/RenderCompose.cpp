@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "render/CompositeRow.h"
 #include "model/GL_Project.h"
 #include "render/RenderBuffer.h"

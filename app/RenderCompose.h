@@ -16,7 +16,7 @@ class RenderBuffer;
 //     case MUIM_Application_Render: return ComposeRender(*d, msg);
 //     (OM_DISPOSE) FreeWorkBuffers(*d);
 //
-// Modes (app/PrivateIds.h):
+// Modes (ui/PrivateIds.h):
 // - MUIV_Application_Render_All / _AllRedraw: the whole page is rendered
 //   into the canvas's buffer, then the canvas redraws the page rectangle as
 //   an update / as a whole.

@@ -1,6 +1,6 @@
 #include "app/SteppedSlider.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 
 namespace {
 

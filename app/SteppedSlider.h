@@ -13,7 +13,7 @@ struct SteppedSliderData {
     LONG step;
 };
 
-// Makes the class; registered as "SteppedSlider" (app/ClassRegistry.h).
+// Makes the class; registered as "SteppedSlider" (app/ClassTable.h).
 MUI_CustomClass* CreateSteppedSliderClass();
 
 // The step a slider made without MUIA_SteppedSlider_Step uses.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "platform/Dos.h"
 #include "platform/RastPort.h"
 

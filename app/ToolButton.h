@@ -20,5 +20,5 @@ struct ToolButtonData {
     ToolButtonLabel* label;   // the name as a picture while the file is missing; owned
 };
 
-// Makes the class; registered as "ToolButton" (app/ClassRegistry.h).
+// Makes the class; registered as "ToolButton" (app/ClassTable.h).
 MUI_CustomClass* CreateToolButtonClass();

@@ -1,8 +1,8 @@
 #include "app/ToolWindow.h"
 
 #include "app/Application.h"
-#include "app/ClassRegistry.h"
-#include "app/PrivateIds.h"
+#include "ui/ClassRegistry.h"
+#include "ui/PrivateIds.h"
 
 namespace {
 

@@ -13,5 +13,5 @@ struct ToolWindowData {
     Object* contentGroup; // holds the option bars
 };
 
-// Makes the class; registered as "ToolWindow" (app/ClassRegistry.h).
+// Makes the class; registered as "ToolWindow" (app/ClassTable.h).
 MUI_CustomClass* CreateToolWindowClass();

@@ -14,10 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/ClassRegistry.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "app/Display.h"
-#include "app/DisplayTools.h"
-#include "app/PrivateIds.h"
+#include "tools/DisplayTools.h"
+#include "ui/PrivateIds.h"
 #include "app/RenderCompose.h"
 #include "model/GL_Filler.h"
 #include "model/GL_Project.h"

@@ -17,22 +17,6 @@ function(penumbrix_library name)
   endif()
 endfunction()
 
-# Static libraries that call one another: each links the others, which CMake
-# turns into a repeated group on the link line.
-function(penumbrix_link_cycle)
-  foreach(lib ${ARGN})
-    get_target_property(type ${lib} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      foreach(other ${ARGN})
-        if(NOT other STREQUAL lib)
-          target_link_libraries(${lib} PUBLIC ${other})
-        endif()
-      endforeach()
-      set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-    endif()
-  endforeach()
-endfunction()
-
 # A test program per folder under tests/, made from every source file in it.
 function(penumbrix_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "platform/Mui.h"
 
 struct BitMap;

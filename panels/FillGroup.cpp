@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "model/Geometry.h"
 #include "model/GL_Filler.h"
 #include "model/GL_GradientFiller.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "platform/Mui.h"
 
 class GL_Filler;

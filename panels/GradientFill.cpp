@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_Object.h"
 #include "model/Geometry.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_GradientFiller.h"
 #include "platform/Mui.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "panels/Palette.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "core/LineStyle.h"
 #include "platform/Mui.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "platform/Mui.h"
 
 class GL_Object;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_List.h"
 #include "model/GL_Project.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "platform/Mui.h"
 
 class GL_List;

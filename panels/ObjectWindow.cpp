@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_Filler.h"
 #include "model/GL_List.h"
 #include "model/GL_Project.h"

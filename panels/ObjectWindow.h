@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "core/LineStyle.h"
 #include "platform/Mui.h"
 

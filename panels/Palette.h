@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "platform/Mui.h"
 
 // A field of 20 colour cells (10 across, 2 down) from which the user picks a

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "ui/Catalog.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_Object.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/AlignTool.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Object.h"
 #include "tools/OptionBar.h"
 #include "tools/ToolInput.h"

@@ -1,6 +1,6 @@
 #include "tools/BezierTool.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Spline.h"
 #include "tools/OptionBar.h"

@@ -1,6 +1,6 @@
 #include "tools/CircleTool.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Circle.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Polygon.h"

@@ -1,6 +1,6 @@
 #include "tools/CompoundTool.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Path.h"
 #include "model/GL_Project.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Catalog.h"
-#include "app/PrivateIds.h"
+#include "ui/Catalog.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Object.h"
 #include "platform/Intuition.h"
 #include "tools/CanvasBreak.h"

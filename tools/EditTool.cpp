@@ -1,6 +1,6 @@
 #include "tools/EditTool.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Object.h"
 #include "model/SnapEngine.h"
 #include "platform/Intuition.h"

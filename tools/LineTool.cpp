@@ -1,6 +1,6 @@
 #include "tools/LineTool.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Line.h"
 #include "tools/OptionBar.h"
 #include "tools/ToolInput.h"

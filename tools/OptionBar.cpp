@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ClassRegistry.h"
-#include "app/PrivateIds.h"
-#include "app/ToolBar.h"
+#include "ui/ClassRegistry.h"
+#include "ui/PrivateIds.h"
+#include "ui/ToolBar.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Polygon.h"
 #include "model/GL_RegPoly.h"
 #include "model/Geometry.h"

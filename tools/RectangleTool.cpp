@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Rectangle.h"
 #include "tools/OptionBar.h"
 #include "tools/ToolInput.h"

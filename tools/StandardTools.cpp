@@ -1,6 +1,6 @@
 #include "tools/StandardTools.h"
 
-#include "app/DisplayTools.h"
+#include "tools/DisplayTools.h"
 #include "tools/BaseTool.h"
 #include "tools/AlignTool.h"
 #include "tools/ArcTool.h"

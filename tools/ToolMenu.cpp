@@ -1,6 +1,6 @@
 #include "tools/ToolMenu.h"
 
-#include "app/Catalog.h"
+#include "ui/Catalog.h"
 #include "tools/BaseTool.h"
 
 namespace {

@@ -3,10 +3,12 @@
 // The program takes no arguments. It ends with 0, or with 20 when it cannot
 // start; why it could not is written out first.
 #include "app/Application.h"
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "app/FontList.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/ModelHooks.h"
 #include "panels/ObjectGUIGroup.h"
 #include "app/PixelCopyHook.h"

@@ -6,8 +6,8 @@
 
 #include "app/Application.h"
 #include "app/AutoActivate.h"
-#include "app/ClassRegistry.h"
-#include "app/PrivateIds.h"
+#include "ui/ClassRegistry.h"
+#include "ui/PrivateIds.h"
 #include "app/ToolWindow.h"
 #include "model/GL_Project.h"
 #include "platform/MuiHeadless.h"

@@ -1,7 +1,9 @@
 #include "test_application_support.h"
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "platform/MuiHeadless.h"
 
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/BuiltinStrings.h"
-#include "app/Catalog.h"
+#include "ui/BuiltinStrings.h"
+#include "ui/Catalog.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ClassRegistry.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "platform/Mui.h"
 
 namespace {

@@ -2,9 +2,10 @@
 // tool switch.
 #include "test_display_support.h"
 
-#include "app/ClassRegistry.h"
-#include "app/DisplayTools.h"
-#include "app/PrivateIds.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
+#include "tools/DisplayTools.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"

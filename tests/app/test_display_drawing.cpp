@@ -3,7 +3,7 @@
 #include "test_display_support.h"
 
 #include "app/DisplayDrawing.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Filler.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"

@@ -2,7 +2,7 @@
 #include "test_display_support.h"
 
 #include "app/PrefsWindow.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"

@@ -3,7 +3,7 @@
 #include "test_application_support.h"
 
 #include "app/FileRequest.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "platform/Asl.h"
 #include "platform/Dos.h"
 

@@ -12,9 +12,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/ClassRegistry.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "app/PNGExportWindow.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "files/PngWriter.h"
 #include "files/test_png_writer_decode.h"
 #include "model/GL_Filler.h"

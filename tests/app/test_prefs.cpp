@@ -2,9 +2,9 @@
 // through the application's settings in ENV: and ENVARC:.
 #include "test_application_support.h"
 
-#include "app/ClassRegistry.h"
+#include "ui/ClassRegistry.h"
 #include "app/PrefsWindow.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "app/SteppedSlider.h"
 #include "platform/MuiHeadless.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "app/RenderCompose.h"
 #include "model/GL_Filler.h"
 #include "model/GL_Project.h"

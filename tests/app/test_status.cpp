@@ -2,10 +2,10 @@
 // snapping engine caught.
 #include "test_application_support.h"
 
-#include "app/ClassRegistry.h"
+#include "ui/ClassRegistry.h"
 #include "app/MagnetDisplay.h"
 #include "app/PositionGroup.h"
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Rectangle.h"
 #include "model/SnapCandidate.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Catalog.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Object.h"
 #include "model/GL_SelList.h"

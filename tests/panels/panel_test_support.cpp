@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_List.h"
 #include "model/GL_Project.h"
 

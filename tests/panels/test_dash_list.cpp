@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "core/LineStyle.h"
 #include "panels/DashList.h"
 #include "platform/MuiBackend.h"

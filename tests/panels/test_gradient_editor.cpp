@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_GradientFiller.h"
 #include "model/Geometry.h"
 #include "panels/GradientFill.h"

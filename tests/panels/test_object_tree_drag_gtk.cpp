@@ -20,8 +20,10 @@
 #include <string>
 #include <thread>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_Layer.h"
 #include "platform/GtkBackend.h"
 #include "platform/GtkMirror.h"

@@ -2,8 +2,10 @@
 
 #include <new>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_Layer.h"
 #include "model/ModelHooks.h"
 #include "platform/MuiHeadless.h"

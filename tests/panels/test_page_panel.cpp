@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_List.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "panels/Palette.h"
 #include "platform/MuiHeadless.h"
 #include "platform/RastPort.h"

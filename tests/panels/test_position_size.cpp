@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Catalog.h"
-#include "app/ClassRegistry.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
 #include "model/GL_Line.h"
 #include "model/GL_List.h"
 #include "model/GL_Project.h"

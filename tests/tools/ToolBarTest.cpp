@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ToolBar.h"
+#include "ui/ToolBar.h"
 #include "app/ToolButton.h"
 #include "platform/MuiHeadless.h"
 #include "platform/RastPort.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ClassRegistry.h"
-#include "app/PrivateIds.h"
-#include "app/ToolBar.h"
+#include "app/ClassTable.h"
+#include "ui/ClassRegistry.h"
+#include "ui/PrivateIds.h"
+#include "ui/ToolBar.h"
 #include "app/ToolButton.h"
 #include "platform/Mui.h"
 #include "tools/ToolEvent.h"

@@ -3,8 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/Catalog.h"
-#include "app/PrivateIds.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
 #include "platform/Utility.h"

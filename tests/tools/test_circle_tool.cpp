@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "app/Catalog.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
 #include "model/GL_Circle.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Polygon.h"

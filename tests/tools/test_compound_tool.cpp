@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Catalog.h"
-#include "app/DisplayTools.h"
-#include "app/PrivateIds.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
+#include "tools/DisplayTools.h"
+#include "ui/PrivateIds.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Line.h"
 #include "model/GL_Path.h"

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "app/Catalog.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Spline.h"
 #include "tools/BezierTool.h"

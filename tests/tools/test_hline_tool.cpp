@@ -4,7 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/Catalog.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
 #include "model/GL_HLine.h"
 #include "model/GL_HSlicer.h"
 #include "model/Geometry.h"

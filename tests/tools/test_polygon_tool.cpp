@@ -3,7 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Catalog.h"
+#include "app/CatalogTextLookup.h"
+#include "ui/Catalog.h"
 #include "model/GL_Polygon.h"
 #include "model/GL_RegPoly.h"
 #include "tools/OptionBar.h"

@@ -1,4 +1,4 @@
-#include "app/DisplayTools.h"
+#include "tools/DisplayTools.h"
 
 #include "tools/BaseTool.h"
 #include "tools/RectangleTool.h"

@@ -1,7 +1,6 @@
-#include "app/Catalog.h"
+#include "ui/Catalog.h"
 
-#include "app/BuiltinStrings.h"
-#include "model/ModelHooks.h"
+#include "ui/BuiltinStrings.h"
 #include "platform/Exec.h"
 #include "platform/Locale.h"
 
@@ -78,9 +77,4 @@ const char* GetString(int32_t id)
         return builtin;
     const char* text = GetCatalogStr(appCatalog, id, builtin);
     return text ? text : builtin;
-}
-
-void RegisterCatalogTextLookup()
-{
-    SetTextLookupHook(&GetString);
 }

@@ -35,6 +35,3 @@ bool IsAppCatalogOpen();
 // stays valid until the catalog is closed (built-in texts: for ever) and
 // must not be changed.
 const char* GetString(int32_t id);
-
-// Lets the model (object type names) fetch its texts through GetString.
-void RegisterCatalogTextLookup();

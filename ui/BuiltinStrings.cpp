@@ -1,4 +1,4 @@
-#include "app/BuiltinStrings.h"
+#include "ui/BuiltinStrings.h"
 
 #include <array>
 

@@ -22,7 +22,7 @@ struct MUIP_ToolBar_ButtonChanged {
     Object* button;
 };
 
-// Makes the class; registered as "ToolBar" (app/ClassRegistry.h).
+// Makes the class; registered as "ToolBar" (app/ClassTable.h).
 MUI_CustomClass* CreateToolBarClass();
 
 // Told of every tool bar just before it is disposed of, so that whoever keeps

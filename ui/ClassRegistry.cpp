@@ -1,37 +1,6 @@
-#include "app/ClassRegistry.h"
+#include "ui/ClassRegistry.h"
 
 #include <cstdio>
-
-// The fixed creation and registration order. Each class's line gets its
-// creator when the class is written; until then the null creator leaves it
-// out of the registry.
-const ClassEntry classTable[] = {
-    {"Application", CreateApplicationClass},
-    {"DisplayWindow", CreateDisplayWindowClass},
-    {"PrefsWindow", CreatePrefsWindowClass},
-    {"PNGExportWindow", CreatePNGExportWindowClass},
-    {"ToolWindow", CreateToolWindowClass},
-    {"ObjectWindow", CreateObjectWindowClass},
-    {"Display", CreateDisplayClass},
-    {"ToolButton", CreateToolButtonClass},
-    {"ToolBar", CreateToolBarClass},
-    {"ObjectListtree", CreateObjectListtreeClass},
-    {"LineStyleGroup", CreateLineStyleGroupClass},
-    {"PositionSizeGroup", CreatePositionSizeGroupClass},
-    {"ActionTipGroup", CreateActionTipGroupClass},
-    {"FillGroup", CreateFillGroupClass},
-    {"Palette", CreatePaletteClass},
-    {"DashList", CreateDashListClass},
-    {"PositionGroup", CreatePositionGroupClass},
-    {"MagnetDisplay", CreateMagnetDisplayClass},
-    {"GradientFill", CreateGradientFillClass},
-    {"GradientStop", CreateGradientStopClass},
-    {"SteppedSlider", CreateSteppedSliderClass},
-    {"AutoActivate", CreateAutoActivateClass},
-    {"ObjectGUIGroup", CreateObjectGUIGroupClass},
-};
-
-const size_t classTableSize = sizeof(classTable) / sizeof(classTable[0]);
 
 // All zero is an empty list, so the registry is usable before any
 // dynamic initialisation has run.
@@ -55,11 +24,6 @@ void RegisterClass(const char* name, MUI_CustomClass* mcc)
     entry->node.ln_Name = const_cast<char*>(name);
     entry->mcc = mcc;
     AddTail(&classRegistry, &entry->node);
-}
-
-void CreateClasses()
-{
-    CreateClassesFrom(classTable, classTableSize);
 }
 
 void CreateClassesFrom(const ClassEntry* entries, size_t count)

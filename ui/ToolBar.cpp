@@ -1,6 +1,6 @@
-#include "app/ToolBar.h"
+#include "ui/ToolBar.h"
 
-#include "app/PrivateIds.h"
+#include "ui/PrivateIds.h"
 
 namespace {
 
