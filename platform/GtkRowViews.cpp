@@ -10,10 +10,7 @@
 namespace mui {
 namespace gtk {
 
-namespace {
-
-// The picture of a list image: the bitmap of the object it was made from.
-GdkPixbuf* ImagePixbuf(APTR handle)
+GdkPixbuf* ListImagePixbuf(APTR handle)
 {
     Object* image = ListImageObject(handle);
     if (!image || !internal::IsAlive(image))
@@ -30,8 +27,6 @@ GdkPixbuf* ImagePixbuf(APTR handle)
     }
     return PixbufFromBitMap(bitmap, width, height, true);
 }
-
-} // namespace
 
 int FormatColumns(Object* list)
 {
@@ -101,7 +96,7 @@ void FillRow(GtkTreeModel* model, GtkTreeIter* iter, const std::vector<std::stri
 {
     for (int i = 0; i < columns; ++i) {
         MarkupText cell = TextCodesToMarkup(i < static_cast<int>(texts.size()) ? texts[i] : std::string());
-        GdkPixbuf* picture = cell.images.empty() ? nullptr : ImagePixbuf(cell.images.front());
+        GdkPixbuf* picture = cell.images.empty() ? nullptr : ListImagePixbuf(cell.images.front());
         if (GTK_IS_LIST_STORE(model))
             gtk_list_store_set(GTK_LIST_STORE(model), iter, 2 * i, picture, 2 * i + 1, cell.markup.c_str(), -1);
         else

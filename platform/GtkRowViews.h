@@ -25,6 +25,9 @@ std::vector<GType> RowColumnTypes(int columns);
 GtkWidget* MakeRowView(GtkTreeModel* model, int columns, int rowHeight);
 // Column headers from the title row's texts (empty: no header).
 void SetRowTitles(GtkWidget* view, const std::vector<std::string>& titles);
+// The picture of a list image: the bitmap of the object it was made from
+// (a new reference, or null).
+GdkPixbuf* ListImagePixbuf(APTR handle);
 // Writes the texts of one row into the model row (columns beyond texts stay empty).
 void FillRow(GtkTreeModel* model, GtkTreeIter* iter, const std::vector<std::string>& texts, int columns);
 

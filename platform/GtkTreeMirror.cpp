@@ -2,6 +2,7 @@
 
 #include "platform/GtkBackend.h"
 #include "platform/GtkRowViews.h"
+#include "platform/GtkTreeRowModel.h"
 #include "platform/MuiInternal.h"
 
 #include <algorithm>
@@ -13,17 +14,18 @@ namespace gtk {
 namespace {
 
 constexpr int kDragThreshold = 6;
+// Column widths: at least this, and room beyond the text for the cell's
+// padding and the column's separator; the expander column adds each
+// level's expander and its padding.
+constexpr int kMinColumnWidth = 20;
+constexpr int kColumnSlack = 8;
+constexpr int kExpanderPadding = 4;
+constexpr int kTitleSlack = 16;
 
 void Arrived()
 {
     if (GtkBackend* backend = GtkBackend::Current())
         backend->InputArrived();
-}
-
-APTR EntryAt(Object* tree, APTR list, LONG position)
-{
-    return reinterpret_cast<APTR>(
-        DoMethod(tree, MUIM_Listtree_GetEntry, list, position, MUIV_Listtree_GetEntry_Flags_SameLevel));
 }
 
 // A pointer position in the coordinates of the view's rows.
@@ -36,25 +38,17 @@ void BinPoint(GtkWidget* view, double rootX, double rootY, int& x, int& y)
     y = static_cast<int>(std::floor(rootY)) - oy;
 }
 
-std::string PathString(GtkTreePath* path)
-{
-    gchar* text = gtk_tree_path_to_string(path);
-    std::string result = text ? text : "";
-    g_free(text);
-    return result;
-}
-
 } // namespace
 
 GtkTreeMirror::GtkTreeMirror(Object* obj) : GtkMirror(obj)
 {
     columns_ = FormatColumns(obj);
     rowHeight_ = std::max<int>(16, static_cast<LONG>(XGET(obj, MUIA_Listtree_LineHeight)));
-    std::vector<GType> types = RowColumnTypes(columns_);
-    types.push_back(G_TYPE_POINTER);   // the node of the row
-    store_ = gtk_tree_store_newv(static_cast<gint>(types.size()), types.data());
-    view_ = MakeRowView(GTK_TREE_MODEL(store_), columns_, rowHeight_);
+    WatchTreeChanges(obj, true);
+    model_ = GtkTreeRowModel::Create(obj, columns_);
+    view_ = MakeRowView(model_, columns_, rowHeight_);
     gtk_tree_view_set_expander_column(GTK_TREE_VIEW(view_), gtk_tree_view_get_column(GTK_TREE_VIEW(view_), 0));
+    UseFixedColumns();
     gtk_widget_add_events(view_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
     scroller_ = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller_), GTK_SHADOW_IN);
@@ -74,62 +68,211 @@ GtkTreeMirror::GtkTreeMirror(Object* obj) : GtkMirror(obj)
 
 GtkTreeMirror::~GtkTreeMirror()
 {
-    g_object_unref(store_);
+    if (widenSource_)
+        g_source_remove(widenSource_);
+    // The tree may be gone already (its mirror goes when it is disposed):
+    // the model answers nothing from now on, whoever still asks it.
+    GtkTreeRowModel::Detach(model_);
+    g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(GTK_TREE_VIEW(view_)), this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_tree_view_set_model(GTK_TREE_VIEW(view_), nullptr);
+    g_object_unref(model_);
 }
 
-void GtkTreeMirror::CollectBelow(APTR list, int depth, std::vector<Row>& rows, LONG& visible)
+// Every row is as high as the layer counts, and the columns keep their
+// widths: the view then never measures rows it does not draw. The leading
+// columns grow to what the rows drawn so far need.
+void GtkTreeMirror::UseFixedColumns()
+{
+    wantedWidths_.assign(static_cast<size_t>(columns_), kMinColumnWidth);
+    for (int i = 0; i < columns_; ++i) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(view_), i);
+        gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+        gtk_tree_view_column_set_fixed_width(column, kMinColumnWidth);
+        if (i == columns_ - 1)
+            continue;
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+        for (GList* c = cells; c; c = c->next) {
+            if (GTK_IS_CELL_RENDERER_TEXT(c->data))
+                gtk_tree_view_column_set_cell_data_func(column, GTK_CELL_RENDERER(c->data), MeasureCell, this,
+                                                        nullptr);
+        }
+        g_list_free(cells);
+    }
+    gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(view_), TRUE);
+}
+
+void GtkTreeMirror::MeasureCell(GtkTreeViewColumn* column, GtkCellRenderer* cell, GtkTreeModel*, GtkTreeIter* iter,
+                                gpointer self)
+{
+    auto* m = static_cast<GtkTreeMirror*>(self);
+    int index = 0;
+    while (index < m->columns_ && gtk_tree_view_get_column(GTK_TREE_VIEW(m->view_), index) != column)
+        ++index;
+    if (index >= m->columns_)
+        return;
+    int natural = 0;
+    gtk_cell_renderer_get_preferred_width(cell, m->view_, nullptr, &natural);
+    int need = natural + kColumnSlack;
+    if (column == gtk_tree_view_get_expander_column(GTK_TREE_VIEW(m->view_))) {
+        int depth = 1;
+        for (APTR n = TreeParentOf(m->GetObject(), GtkTreeRowModel::NodeOf(m->model_, iter)); n;
+             n = TreeParentOf(m->GetObject(), n))
+            ++depth;
+        int expander = 0;
+        gtk_widget_style_get(m->view_, "expander-size", &expander, nullptr);
+        need += depth * (expander + kExpanderPadding);
+    }
+    if (need <= m->wantedWidths_[static_cast<size_t>(index)])
+        return;
+    m->wantedWidths_[static_cast<size_t>(index)] = need;
+    // Not while the view draws: the new width takes effect after it.
+    if (!m->widenSource_)
+        m->widenSource_ = g_idle_add(WidenColumns, m);
+}
+
+gboolean GtkTreeMirror::WidenColumns(gpointer self)
+{
+    auto* m = static_cast<GtkTreeMirror*>(self);
+    m->widenSource_ = 0;
+    for (int i = 0; i + 1 < m->columns_; ++i) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(m->view_), i);
+        int wanted = m->wantedWidths_[static_cast<size_t>(i)];
+        if (gtk_tree_view_column_get_fixed_width(column) < wanted)
+            gtk_tree_view_column_set_fixed_width(column, wanted);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+// A column with a fixed width holds at least its title.
+void GtkTreeMirror::WidenForTitles()
+{
+    for (int i = 0; i + 1 < columns_; ++i) {
+        GtkWidget* title = gtk_tree_view_column_get_widget(gtk_tree_view_get_column(GTK_TREE_VIEW(view_), i));
+        int natural = 0;
+        if (title)
+            gtk_widget_get_preferred_width(title, nullptr, &natural);
+        int& wanted = wantedWidths_[static_cast<size_t>(i)];
+        wanted = std::max(wanted, natural + kTitleSlack);
+    }
+    WidenColumns(this);
+}
+
+bool GtkTreeMirror::IsExpanded(APTR node)
+{
+    GtkTreePath* path = GtkTreeRowModel::PathOf(model_, node);
+    bool expanded = gtk_tree_view_row_expanded(GTK_TREE_VIEW(view_), path);
+    gtk_tree_path_free(path);
+    return expanded;
+}
+
+// Open lists below list (whose row is at path; null: the root) are shown
+// open, down to their deepest open list.
+void GtkTreeMirror::ExpandOpenBelow(APTR list, GtkTreePath* path)
 {
     Object* tree = GetObject();
-    for (LONG i = 0;; ++i) {
-        APTR node = EntryAt(tree, list, i);
-        if (!node)
-            break;
-        auto* tn = static_cast<MUIS_Listtree_TreeNode*>(node);
-        bool isList = (tn->tn_Flags & TNF_LIST) != 0;
-        bool open = isList && (tn->tn_Flags & TNF_OPEN);
-        rows.push_back(Row{node, TreeRowTexts(tree, visible++), depth, open, isList && EntryAt(tree, node, 0)});
-        if (open)
-            CollectBelow(node, depth + 1, rows, visible);
-    }
-}
-
-std::vector<GtkTreeMirror::Row> GtkTreeMirror::CollectRows()
-{
-    std::vector<Row> rows;
-    LONG visible = 0;
-    CollectBelow(nullptr, 0, rows, visible);
-    return rows;
-}
-
-void GtkTreeMirror::Rebuild(const std::vector<Row>& rows)
-{
-    rows_ = rows;
-    paths_.clear();
-    gtk_tree_store_clear(store_);
-    std::vector<GtkTreeIter> parents;
-    std::vector<std::string> openPaths;
-    for (const Row& row : rows_) {
-        parents.resize(static_cast<size_t>(row.depth));
-        GtkTreeIter iter;
-        gtk_tree_store_append(store_, &iter, parents.empty() ? nullptr : &parents.back());
-        FillRow(GTK_TREE_MODEL(store_), &iter, row.texts, columns_);
-        gtk_tree_store_set(store_, &iter, 2 * columns_, row.node, -1);
-        GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(store_), &iter);
-        paths_.push_back(PathString(path));
-        gtk_tree_path_free(path);
-        if (row.hasChildren && !row.open) {
-            // Closed lists keep their children to themselves; a stand-in shows the expander.
-            GtkTreeIter standIn;
-            gtk_tree_store_append(store_, &standIn, &iter);
-        }
-        if (row.open)
-            openPaths.push_back(paths_.back());
-        parents.push_back(iter);
-    }
-    for (const std::string& p : openPaths) {
-        GtkTreePath* path = gtk_tree_path_new_from_string(p.c_str());
+    LONG count = TreeChildCount(tree, list);
+    gtk_tree_path_append_index(path, 0);
+    for (LONG i = 0; i < count; ++i, gtk_tree_path_next(path)) {
+        auto* node = static_cast<MUIS_Listtree_TreeNode*>(TreeChildAt(tree, list, i));
+        if (!(node->tn_Flags & TNF_LIST) || !(node->tn_Flags & TNF_OPEN) || TreeChildCount(tree, node) == 0)
+            continue;
         gtk_tree_view_expand_row(GTK_TREE_VIEW(view_), path, FALSE);
+        ExpandOpenBelow(node, path);
+    }
+    gtk_tree_path_up(path);
+}
+
+// The view shows every entry anew: reading the tree once, in order.
+void GtkTreeMirror::Rebuild()
+{
+    // The view walks its old rows through the old model when it lets go of
+    // it; that model no longer matches them and answers none.
+    GtkTreeRowModel::Detach(model_);
+    gtk_tree_view_set_model(GTK_TREE_VIEW(view_), nullptr);
+    g_object_unref(model_);
+    model_ = GtkTreeRowModel::Create(GetObject(), columns_);
+    gtk_tree_view_set_model(GTK_TREE_VIEW(view_), model_);
+    GtkTreePath* path = gtk_tree_path_new();
+    ExpandOpenBelow(nullptr, path);
+    gtk_tree_path_free(path);
+}
+
+// A list that gained its first entry or lost its last one shows or hides
+// its expander.
+void GtkTreeMirror::ChildrenCameOrWent(APTR list)
+{
+    if (!list || TreeChildCount(GetObject(), list) > 1)
+        return;
+    GtkTreePath* path = GtkTreeRowModel::PathOf(model_, list);
+    GtkTreeIter iter;
+    GtkTreeRowModel::IterOf(model_, list, &iter);
+    gtk_tree_model_row_has_child_toggled(model_, path, &iter);
+    gtk_tree_path_free(path);
+}
+
+// An open list (and the lists around it) shows its rows: from the outermost
+// one the view shows closed, down through its open lists.
+void GtkTreeMirror::ShowOpened(APTR node)
+{
+    Object* tree = GetObject();
+    APTR outermost = nullptr;
+    for (APTR n = node; n; n = TreeParentOf(tree, n)) {
+        if (!IsExpanded(n))
+            outermost = n;
+    }
+    auto* top = static_cast<MUIS_Listtree_TreeNode*>(outermost);
+    if (!top || !(top->tn_Flags & TNF_OPEN) || TreeChildCount(tree, top) == 0)
+        return;
+    GtkTreePath* path = GtkTreeRowModel::PathOf(model_, top);
+    gtk_tree_view_expand_row(GTK_TREE_VIEW(view_), path, FALSE);
+    ExpandOpenBelow(top, path);
+    gtk_tree_path_free(path);
+}
+
+void GtkTreeMirror::ShowInserted(const TreeChange& change)
+{
+    GtkTreePath* path = GtkTreeRowModel::PathOf(model_, change.node);
+    GtkTreeIter iter;
+    GtkTreeRowModel::IterOf(model_, change.node, &iter);
+    gtk_tree_model_row_inserted(model_, path, &iter);
+    gtk_tree_path_free(path);
+    ChildrenCameOrWent(change.parent);
+    if (change.parent)
+        ShowOpened(change.parent);
+}
+
+void GtkTreeMirror::ShowRemoved(const TreeChange& change)
+{
+    GtkTreePath* path = GtkTreeRowModel::PathOf(model_, change.parent);
+    gtk_tree_path_append_index(path, change.index);
+    gtk_tree_model_row_deleted(model_, path);
+    gtk_tree_path_free(path);
+    if (change.parent && TreeChildCount(GetObject(), change.parent) == 0)
+        ChildrenCameOrWent(change.parent);
+}
+
+void GtkTreeMirror::ShowChanges()
+{
+    TreeChange change = TakeTreeChange(GetObject());
+    GtkTreeRowModel::ForgetTexts(model_);
+    if (!built_) {
+        built_ = true;
+        Rebuild();
+        return;
+    }
+    switch (change.kind) {
+    case TreeChange::None: break;
+    case TreeChange::Inserted: ShowInserted(change); break;
+    case TreeChange::Removed: ShowRemoved(change); break;
+    case TreeChange::Opened: ShowOpened(change.node); break;
+    case TreeChange::Closed: {
+        GtkTreePath* path = GtkTreeRowModel::PathOf(model_, change.node);
+        gtk_tree_view_collapse_row(GTK_TREE_VIEW(view_), path);
         gtk_tree_path_free(path);
+        break;
+    }
+    case TreeChange::Everything: Rebuild(); break;
     }
 }
 
@@ -137,30 +280,32 @@ void GtkTreeMirror::ShowActive()
 {
     APTR active = reinterpret_cast<APTR>(XGET(GetObject(), MUIA_Listtree_Active));
     GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(view_));
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].node != active)
-            continue;
-        GtkTreePath* path = gtk_tree_path_new_from_string(paths_[i].c_str());
-        if (!gtk_tree_selection_path_is_selected(selection, path))
-            gtk_tree_selection_select_path(selection, path);
-        gtk_tree_path_free(path);
+    if (!active) {
+        gtk_tree_selection_unselect_all(selection);
         return;
     }
-    gtk_tree_selection_unselect_all(selection);
+    GtkTreePath* path = GtkTreeRowModel::PathOf(model_, active);
+    if (!gtk_tree_selection_path_is_selected(selection, path))
+        gtk_tree_selection_select_path(selection, path);
+    gtk_tree_path_free(path);
 }
 
 void GtkTreeMirror::ShowDropMark()
 {
-    LONG mark = static_cast<LONG>(XGET(GetObject(), MUIA_List_DropMark));
-    if (!dragging_ || mark < 0 || mark >= static_cast<LONG>(rows_.size())) {
+    Object* tree = GetObject();
+    LONG mark = static_cast<LONG>(XGET(tree, MUIA_List_DropMark));
+    auto* node = dragging_ && mark >= 0 ? reinterpret_cast<MUIS_Listtree_TreeNode*>(DoMethod(
+                                              tree, MUIM_Listtree_GetEntry, nullptr, mark,
+                                              MUIV_Listtree_GetEntry_Flags_Visible))
+                                        : nullptr;
+    if (!node) {
         gtk_tree_view_set_drag_dest_row(GTK_TREE_VIEW(view_), nullptr, GTK_TREE_VIEW_DROP_BEFORE);
         return;
     }
-    auto* tn = static_cast<MUIS_Listtree_TreeNode*>(rows_[mark].node);
-    GtkTreeViewDropPosition where = (tn->tn_Flags & TNF_LIST) ? GTK_TREE_VIEW_DROP_INTO_OR_BEFORE
-                                    : lastWithin_ < 0.5       ? GTK_TREE_VIEW_DROP_BEFORE
-                                                              : GTK_TREE_VIEW_DROP_AFTER;
-    GtkTreePath* path = gtk_tree_path_new_from_string(paths_[mark].c_str());
+    GtkTreeViewDropPosition where = (node->tn_Flags & TNF_LIST) ? GTK_TREE_VIEW_DROP_INTO_OR_BEFORE
+                                    : lastWithin_ < 0.5         ? GTK_TREE_VIEW_DROP_BEFORE
+                                                                : GTK_TREE_VIEW_DROP_AFTER;
+    GtkTreePath* path = GtkTreeRowModel::PathOf(model_, node);
     gtk_tree_view_set_drag_dest_row(GTK_TREE_VIEW(view_), path, where);
     gtk_tree_path_free(path);
 }
@@ -174,22 +319,21 @@ void GtkTreeMirror::ScrollToFirst()
         gtk_adjustment_set_value(adjustment, wanted);
 }
 
+// Whatever changed, the rows on the screen are drawn again: their texts
+// (a name, the bold mark of the active layer) may have changed with it.
 void GtkTreeMirror::DoRefresh(ULONG attr)
 {
     Object* obj = GetObject();
+    ShowChanges();
     if (attr != MUIA_Listtree_Active && attr != MUIA_List_DropMark) {
-        std::vector<std::string> titles = XGET(obj, MUIA_List_Title) ? TreeRowTexts(obj, -1) : std::vector<std::string>();
+        std::vector<std::string> titles = XGET(obj, MUIA_List_Title) ? TreeEntryTexts(obj, nullptr)
+                                                                      : std::vector<std::string>();
         if (titles != titles_) {
             titles_ = titles;
             SetRowTitles(view_, titles_);
+            WidenForTitles();
         }
-        std::vector<Row> rows = CollectRows();
-        bool same = rows.size() == rows_.size();
-        for (size_t i = 0; same && i < rows.size(); ++i)
-            same = rows[i].node == rows_[i].node && rows[i].texts == rows_[i].texts && rows[i].open == rows_[i].open &&
-                   rows[i].depth == rows_[i].depth && rows[i].hasChildren == rows_[i].hasChildren;
-        if (!same)
-            Rebuild(rows);
+        gtk_widget_queue_draw(view_);
         ScrollToFirst();
     }
     ShowActive();
@@ -199,11 +343,9 @@ void GtkTreeMirror::DoRefresh(ULONG attr)
 APTR GtkTreeMirror::NodeAt(GtkTreePath* path) const
 {
     GtkTreeIter iter;
-    if (!gtk_tree_model_get_iter(GTK_TREE_MODEL(store_), &iter, path))
+    if (!gtk_tree_model_get_iter(model_, &iter, path))
         return nullptr;
-    gpointer node = nullptr;
-    gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, 2 * columns_, &node, -1);
-    return node;
+    return GtkTreeRowModel::NodeOf(model_, &iter);
 }
 
 void GtkTreeMirror::OnSelection(GtkTreeSelection* selection, gpointer self)
@@ -215,8 +357,7 @@ void GtkTreeMirror::OnSelection(GtkTreeSelection* selection, gpointer self)
     GtkTreeModel* model = nullptr;
     if (!gtk_tree_selection_get_selected(selection, &model, &iter))
         return;
-    gpointer node = nullptr;
-    gtk_tree_model_get(model, &iter, 2 * m->columns_, &node, -1);
+    APTR node = GtkTreeRowModel::NodeOf(model, &iter);
     if (!node)
         return;
     set(m->GetObject(), MUIA_Listtree_Active, node);
@@ -261,16 +402,15 @@ bool GtkTreeMirror::LayerPoint(int viewX, int viewY, int& x, int& y, LONG& row, 
     int cellY = 0;
     if (!gtk_tree_view_get_path_at_pos(GTK_TREE_VIEW(view_), viewX, viewY, &path, nullptr, nullptr, &cellY))
         return false;
-    std::string key = PathString(path);
+    APTR node = NodeAt(path);
     GdkRectangle area{};
     gtk_tree_view_get_background_area(GTK_TREE_VIEW(view_), path, nullptr, &area);
     gtk_tree_path_free(path);
-    auto it = std::find(paths_.begin(), paths_.end(), key);
-    if (it == paths_.end())
-        return false;
-    row = static_cast<LONG>(it - paths_.begin());
-    within = area.height > 0 ? std::clamp(static_cast<double>(cellY) / area.height, 0.0, 0.999) : 0.5;
     Object* obj = GetObject();
+    row = node ? static_cast<LONG>(DoMethod(obj, MUIM_Listtree_GetNr, node, 0)) : -1;
+    if (row < 0)
+        return false;
+    within = area.height > 0 ? std::clamp(static_cast<double>(cellY) / area.height, 0.0, 0.999) : 0.5;
     LONG first = static_cast<LONG>(XGET(obj, MUIA_List_First));
     int title = XGET(obj, MUIA_List_Title) ? rowHeight_ : 0;
     x = _mleft(obj) + 4;

@@ -5,11 +5,14 @@
 // Pointer positions handed to the layer are in the layer's row geometry
 // (its line height, its first shown row), so its own position tests find
 // the row the user pointed at.
+//
+// The view reads the tree's entries where they stand (GtkTreeRowModel): a
+// change of the tree is shown as the one row it inserted, removed, opened or
+// closed, and only the rows on the screen are ever asked for their texts.
 #pragma once
 
 #include "platform/GtkMirror.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,24 +28,26 @@ protected:
     void DoRefresh(ULONG attr) override;
 
 private:
-    struct Row {
-        APTR node;
-        std::vector<std::string> texts;
-        int depth;
-        bool open;
-        bool hasChildren;
-    };
-
     static void OnSelection(GtkTreeSelection* selection, gpointer self);
     static void OnExpanded(GtkTreeView*, GtkTreeIter*, GtkTreePath* path, gpointer self);
     static void OnCollapsed(GtkTreeView*, GtkTreeIter*, GtkTreePath* path, gpointer self);
     static void OnScrolled(GtkAdjustment* adjustment, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static void MeasureCell(GtkTreeViewColumn* column, GtkCellRenderer* cell, GtkTreeModel*, GtkTreeIter* iter,
+                            gpointer self);
+    static gboolean WidenColumns(gpointer self);
 
-    std::vector<Row> CollectRows();
-    void CollectBelow(APTR list, int depth, std::vector<Row>& rows, LONG& visible);
-    void Rebuild(const std::vector<Row>& rows);
+    void UseFixedColumns();
+    void WidenForTitles();
+    void ShowChanges();
+    void Rebuild();
+    void ShowInserted(const TreeChange& change);
+    void ShowRemoved(const TreeChange& change);
+    void ShowOpened(APTR node);
+    void ExpandOpenBelow(APTR list, GtkTreePath* path);
+    void ChildrenCameOrWent(APTR list);
+    bool IsExpanded(APTR node);
     void ShowActive();
     void ShowDropMark();
     void ScrollToFirst();
@@ -53,12 +58,14 @@ private:
 
     GtkWidget* view_;
     GtkWidget* scroller_;
-    GtkTreeStore* store_;
+    GtkTreeModel* model_;
     int columns_;
     int rowHeight_;
-    std::vector<Row> rows_;
-    std::vector<std::string> paths_;      // tree path of each shown row, by row number
+    bool built_ = false;
     std::vector<std::string> titles_;
+    // Widths the leading columns need for the rows drawn so far.
+    std::vector<int> wantedWidths_;
+    guint widenSource_ = 0;
     // Drag state.
     bool pressed_ = false;
     bool dragging_ = false;

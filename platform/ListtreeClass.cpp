@@ -16,6 +16,10 @@ struct TreeNode : MUIS_Listtree_TreeNode {
     TreeNode* parent = nullptr;
     std::vector<TreeNode*> children;
     std::string name;
+    // The node's place among its parent's children, valid while it lies
+    // below the parent's indexedBelow; numbered again on demand from there.
+    size_t index = 0;
+    size_t indexedBelow = 0;
 };
 
 struct TreeData {
@@ -34,6 +38,11 @@ struct TreeData {
     // The rows shown, kept until the shape of the tree changes.
     std::vector<TreeNode*> shownRows;
     bool shownRowsValid = false;
+    // The one change a watching backend has not taken yet (several: Everything).
+    bool watched = false;
+    mui::TreeChange change{};
+    // Entries stepped over by the tree's own walks (for tests of its cost).
+    ULONG visits = 0;
 };
 
 TreeData* TreeOf(Object* obj)
@@ -56,11 +65,14 @@ void VisibleRows(TreeNode* list, std::vector<TreeNode*>& rows)
     }
 }
 
+// Only asked when rows are counted by number (a click, a drag, a key in an
+// attached string): an edit costs nothing here.
 const std::vector<TreeNode*>& ShownRows(TreeData* d)
 {
     if (!d->shownRowsValid) {
         d->shownRows.clear();
         VisibleRows(&d->root, d->shownRows);
+        d->visits += static_cast<ULONG>(d->shownRows.size());
         d->shownRowsValid = true;
     }
     return d->shownRows;
@@ -69,6 +81,52 @@ const std::vector<TreeNode*>& ShownRows(TreeData* d)
 void ShapeChanged(TreeData* d)
 {
     d->shownRowsValid = false;
+}
+
+// The node's place among its siblings. Appending and taking the last away
+// keep every other number; a change further up numbers again from there,
+// once, when a later place is asked.
+size_t IndexOf(TreeData* d, TreeNode* node)
+{
+    TreeNode* parent = node->parent;
+    if (!parent)
+        return 0;
+    auto& kids = parent->children;
+    if (node->index < parent->indexedBelow && node->index < kids.size() && kids[node->index] == node)
+        return node->index;
+    for (size_t i = parent->indexedBelow; i < kids.size(); ++i) {
+        kids[i]->index = i;
+        ++d->visits;
+        if (kids[i] == node) {
+            parent->indexedBelow = i + 1;
+            return i;
+        }
+    }
+    parent->indexedBelow = kids.size();
+    return kids.size();   // not a child (cannot happen for a node in the tree)
+}
+
+void PlacesChangedFrom(TreeNode* list, size_t position)
+{
+    list->indexedBelow = std::min(list->indexedBelow, position);
+}
+
+TreeNode* ParentAsSeen(TreeData* d, TreeNode* node)
+{
+    return node->parent == &d->root ? nullptr : node->parent;
+}
+
+// A backend that watches is told of single changes, so that it can show
+// them row by row; two changes before it looks, or changes while the tree
+// is quiet, make it show everything anew.
+void Record(TreeData* d, const mui::TreeChange& change)
+{
+    if (!d->watched)
+        return;
+    if (d->quiet || d->change.kind != mui::TreeChange::None)
+        d->change = mui::TreeChange{mui::TreeChange::Everything, nullptr, nullptr, 0};
+    else
+        d->change = change;
 }
 
 void AllBelow(TreeNode* list, std::vector<TreeNode*>& out, bool sameLevel)
@@ -135,20 +193,28 @@ IPTR Insert(Object* obj, TreeData* d, MUIP_Listtree_Insert* m)
     node->parent = list;
     auto& kids = list->children;
     IPTR prev = reinterpret_cast<IPTR>(m->PrevNode);
-    auto at = kids.end();
-    if (prev == static_cast<IPTR>(MUIV_Listtree_Insert_PrevNode_Head))
-        at = kids.begin();
-    else if (static_cast<LONG>(prev) == MUIV_Listtree_Insert_PrevNode_Active && d->active)
-        at = std::find(kids.begin(), kids.end(), d->active);
-    else if (static_cast<LONG>(prev) == MUIV_Listtree_Insert_PrevNode_Sorted)
-        at = std::find_if(kids.begin(), kids.end(), [&](TreeNode* k) { return k->name > node->name; });
-    else if (static_cast<LONG>(prev) > 0 || static_cast<LONG>(prev) < -4)
-        at = std::find(kids.begin(), kids.end(), AsNode(m->PrevNode));
-    if (at != kids.end() && static_cast<LONG>(prev) != MUIV_Listtree_Insert_PrevNode_Head &&
-        static_cast<LONG>(prev) != MUIV_Listtree_Insert_PrevNode_Sorted)
-        ++at;   // after the given node
-    kids.insert(at, node);
+    size_t at = kids.size();
+    // After the given sibling; one of another list puts the entry at the end.
+    auto after = [&](TreeNode* sibling) {
+        if (sibling && sibling->parent == list)
+            at = IndexOf(d, sibling) + 1;
+    };
+    if (prev == static_cast<IPTR>(MUIV_Listtree_Insert_PrevNode_Head)) {
+        at = 0;
+    } else if (static_cast<LONG>(prev) == MUIV_Listtree_Insert_PrevNode_Active) {
+        after(d->active);
+    } else if (static_cast<LONG>(prev) == MUIV_Listtree_Insert_PrevNode_Sorted) {
+        auto it = std::find_if(kids.begin(), kids.end(), [&](TreeNode* k) { return k->name > node->name; });
+        d->visits += static_cast<ULONG>(it - kids.begin());
+        at = static_cast<size_t>(it - kids.begin());
+    } else if (static_cast<LONG>(prev) > 0 || static_cast<LONG>(prev) < -4) {
+        after(AsNode(m->PrevNode));
+    }
+    kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(at), node);
+    node->index = at;
+    PlacesChangedFrom(list, at);
     ShapeChanged(d);
+    Record(d, mui::TreeChange{mui::TreeChange::Inserted, node, ParentAsSeen(d, node), static_cast<LONG>(at)});
     EntriesChanged(obj, d);
     Redraw(obj, d);
     return reinterpret_cast<IPTR>(static_cast<MUIS_Listtree_TreeNode*>(node));
@@ -169,9 +235,18 @@ void RemoveNode(Object* obj, TreeData* d, TreeNode* node)
         return;
     if (d->active && IsInside(d->active, node))
         SetActiveNode(obj, d, nullptr);
-    auto& siblings = node->parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+    // A watching view lets go of the rows below an open list while they
+    // are still there to be walked; the removal then takes one row.
+    if (d->watched && !d->quiet && (node->tn_Flags & TNF_OPEN) && !node->children.empty()) {
+        Record(d, mui::TreeChange{mui::TreeChange::Closed, node, nullptr, 0});
+        Changed(obj, MUIA_List_Entries);
+    }
+    TreeNode* parent = node->parent;
+    size_t at = IndexOf(d, node);
+    parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(at));
+    PlacesChangedFrom(parent, at);
     ShapeChanged(d);
+    Record(d, mui::TreeChange{mui::TreeChange::Removed, nullptr, ParentAsSeen(d, node), static_cast<LONG>(at)});
     DeleteNode(d, node);
 }
 
@@ -180,9 +255,12 @@ IPTR Remove(Object* obj, TreeData* d, MUIP_Listtree_Remove* m)
     TreeNode* list = ListNodeArg(d, m->ListNode);
     LONG which = static_cast<LONG>(reinterpret_cast<IPTR>(m->TreeNode));
     if (which == MUIV_Listtree_Remove_TreeNode_All) {
+        // From the last, so that no sibling moves up.
         std::vector<TreeNode*> kids = list->children;
-        for (TreeNode* k : kids)
-            RemoveNode(obj, d, k);
+        for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+            RemoveNode(obj, d, *k);
+        if (!kids.empty())
+            Record(d, mui::TreeChange{mui::TreeChange::Everything, nullptr, nullptr, 0});
     } else if (which == MUIV_Listtree_Remove_TreeNode_Active) {
         RemoveNode(obj, d, d->active);
     } else if (which == MUIV_Listtree_Remove_TreeNode_Head) {
@@ -215,16 +293,21 @@ IPTR GetEntry(TreeData* d, MUIP_Listtree_GetEntry* m)
         if (!node->parent)
             return 0;
         auto& sib = node->parent->children;
-        auto it = std::find(sib.begin(), sib.end(), node);
+        size_t at = IndexOf(d, node);
         if (pos == MUIV_Listtree_GetEntry_Position_Next)
-            return result(it != sib.end() && it + 1 != sib.end() ? *(it + 1) : nullptr);
-        return result(it != sib.begin() && it != sib.end() ? *(it - 1) : nullptr);
+            return result(at + 1 < sib.size() ? sib[at + 1] : nullptr);
+        return result(at > 0 && at < sib.size() ? sib[at - 1] : nullptr);
     }
     // One level by number: straight from the children, so that a walk over
     // a long list costs its length, not its square.
     if ((m->Flags & MUIV_Listtree_GetEntry_Flags_SameLevel) && !(m->Flags & MUIV_Listtree_GetEntry_Flags_Visible) &&
         pos >= 0)
         return result(pos < static_cast<LONG>(node->children.size()) ? node->children[pos] : nullptr);
+    // The shown rows by number, as clicks and drags count them, are kept.
+    if ((m->Flags & MUIV_Listtree_GetEntry_Flags_Visible) && node == &d->root && pos >= 0) {
+        const std::vector<TreeNode*>& rows = ShownRows(d);
+        return result(pos < static_cast<LONG>(rows.size()) ? rows[pos] : nullptr);
+    }
     std::vector<TreeNode*> entries;
     if (m->Flags & MUIV_Listtree_GetEntry_Flags_Visible)
         VisibleRows(node, entries);
@@ -252,17 +335,31 @@ IPTR OpenClose(Object* obj, TreeData* d, APTR listArg, APTR nodeArg, bool open)
         targets.push_back(list->children.empty() ? nullptr : list->children.back());
     else
         targets.push_back(AsNode(nodeArg));
-    ShapeChanged(d);
+    bool changed = false;
     for (TreeNode* n : targets) {
         if (!n || !(n->tn_Flags & TNF_LIST))
             continue;
         if (open) {
             // An entry opens with the lists it lies in, so that it can be seen.
-            for (TreeNode* p = n; p && p != &d->root; p = p->parent)
+            TreeNode* outermost = nullptr;
+            for (TreeNode* p = n; p && p != &d->root; p = p->parent) {
+                if (!(p->tn_Flags & TNF_OPEN))
+                    outermost = p;
                 p->tn_Flags |= TNF_OPEN;
-        } else {
+            }
+            if (outermost) {
+                changed = true;
+                Record(d, mui::TreeChange{mui::TreeChange::Opened, n, nullptr, 0});
+            }
+        } else if (n->tn_Flags & TNF_OPEN) {
             n->tn_Flags &= static_cast<UWORD>(~TNF_OPEN);
+            changed = true;
+            Record(d, mui::TreeChange{mui::TreeChange::Closed, n, nullptr, 0});
         }
+    }
+    if (changed) {
+        ShapeChanged(d);
+        EntriesChanged(obj, d);
     }
     Redraw(obj, d);
     return 0;
@@ -477,26 +574,98 @@ namespace mui {
 
 std::vector<std::string> TreeRowTexts(Object* tree, LONG row)
 {
-    std::vector<std::string> texts;
     if (!internal::IsA(tree, internal::ListtreeClass()))
-        return texts;
-    TreeData* d = TreeOf(tree);
+        return {};
     TreeNode* node = nullptr;
     if (row >= 0) {
-        const std::vector<TreeNode*>& rows = ShownRows(d);
+        const std::vector<TreeNode*>& rows = ShownRows(TreeOf(tree));
         if (row >= static_cast<LONG>(rows.size()))
-            return texts;
+            return {};
         node = rows[row];
     }
+    return TreeEntryTexts(tree, node ? static_cast<MUIS_Listtree_TreeNode*>(node) : nullptr);
+}
+
+namespace {
+
+TreeData* WatchedTree(Object* tree)
+{
+    return tree && internal::IsA(tree, internal::ListtreeClass()) ? TreeOf(tree) : nullptr;
+}
+
+TreeNode* ListOrRoot(TreeData* d, APTR list)
+{
+    return list ? AsNode(list) : &d->root;
+}
+
+} // namespace
+
+LONG TreeChildCount(Object* tree, APTR list)
+{
+    TreeData* d = WatchedTree(tree);
+    return d ? static_cast<LONG>(ListOrRoot(d, list)->children.size()) : 0;
+}
+
+APTR TreeChildAt(Object* tree, APTR list, LONG index)
+{
+    TreeData* d = WatchedTree(tree);
+    if (!d || index < 0)
+        return nullptr;
+    auto& kids = ListOrRoot(d, list)->children;
+    return index < static_cast<LONG>(kids.size()) ? static_cast<MUIS_Listtree_TreeNode*>(kids[index]) : nullptr;
+}
+
+APTR TreeParentOf(Object* tree, APTR node)
+{
+    TreeData* d = WatchedTree(tree);
+    return d && node ? static_cast<APTR>(ParentAsSeen(d, AsNode(node))) : nullptr;
+}
+
+LONG TreeIndexOf(Object* tree, APTR node)
+{
+    TreeData* d = WatchedTree(tree);
+    return d && node ? static_cast<LONG>(IndexOf(d, AsNode(node))) : 0;
+}
+
+std::vector<std::string> TreeEntryTexts(Object* tree, APTR node)
+{
+    std::vector<std::string> texts;
+    TreeData* d = WatchedTree(tree);
+    if (!d)
+        return texts;
     STRPTR columns[16] = {};
     if (d->displayHook)
-        CallHookPkt(d->displayHook, columns, node ? static_cast<MUIS_Listtree_TreeNode*>(node) : nullptr);
+        CallHookPkt(d->displayHook, columns, node);
     else if (node)
-        columns[0] = node->tn_Name;
+        columns[0] = AsNode(node)->tn_Name;
     size_t count = 1 + std::count(d->format.begin(), d->format.end(), ',');
     for (size_t i = 0; i < std::min<size_t>(count, 16); ++i)
         texts.emplace_back(columns[i] ? columns[i] : "");
     return texts;
+}
+
+void WatchTreeChanges(Object* tree, bool watch)
+{
+    if (TreeData* d = WatchedTree(tree)) {
+        d->watched = watch;
+        d->change = TreeChange{};
+    }
+}
+
+TreeChange TakeTreeChange(Object* tree)
+{
+    TreeData* d = WatchedTree(tree);
+    if (!d)
+        return TreeChange{};
+    TreeChange change = d->change;
+    d->change = TreeChange{};
+    return change;
+}
+
+ULONG TreeEntriesVisited(Object* tree)
+{
+    TreeData* d = WatchedTree(tree);
+    return d ? d->visits : 0;
 }
 
 namespace internal {

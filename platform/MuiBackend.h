@@ -158,6 +158,30 @@ bool DragAndDrop(Object* windowObject, Object* source, int x, int y);
 // method gives them; the same for a tree row counted among the shown rows.
 std::vector<std::string> RowTexts(Object* list, LONG row);
 std::vector<std::string> TreeRowTexts(Object* tree, LONG row);
+
+// A tree read where it stands, for a backend that shows its entries without
+// copying them: children by place (list null: the root level), the parent
+// (null at the root level) and a node's place among its siblings, none of
+// them walking the tree; the texts of one entry (null: the title row).
+LONG TreeChildCount(Object* tree, APTR list);
+APTR TreeChildAt(Object* tree, APTR list, LONG index);
+APTR TreeParentOf(Object* tree, APTR node);
+LONG TreeIndexOf(Object* tree, APTR node);
+std::vector<std::string> TreeEntryTexts(Object* tree, APTR node);
+
+// What changed in a tree's entries since a watching backend last asked: one
+// entry inserted (node, under parent at index), one removed (it was at index
+// under parent; it is gone), a list opened or closed (node), or Everything
+// (several changes, or changes while the tree was quiet).
+struct TreeChange {
+    enum Kind { None, Inserted, Removed, Opened, Closed, Everything };
+    Kind kind = None;
+    APTR node = nullptr;
+    APTR parent = nullptr;
+    LONG index = 0;
+};
+void WatchTreeChanges(Object* tree, bool watch);
+TreeChange TakeTreeChange(Object* tree);
 // The object behind a list image handle (MUIM_List_CreateImage).
 Object* ListImageObject(APTR handle);
 

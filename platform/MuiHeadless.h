@@ -35,4 +35,13 @@ void Click(Object* obj);
 int PresentCount(Object* windowObject);
 
 } // namespace headless
+
+// Entries a tree's own walks have stepped over since it was made (counting
+// rows by number, finding places among siblings), for tests of what an edit
+// costs.
+ULONG TreeEntriesVisited(Object* tree);
+
+namespace headless {
+
+} // namespace headless
 } // namespace mui
