@@ -8,6 +8,8 @@
 
 // Writes rendered pictures as PNG files: 8 bits per channel, red, green,
 // blue and alpha, not interlaced; Up-filtered rows, run-length deflate.
+// Pictures of a million pixels and more are deflated in bands of rows on
+// several threads, joined into the one stream a PNG holds.
 //
 // The input is the render buffer's layout: rows of 32-bit pixels in the byte
 // order alpha, red, green, blue, each row bytesPerRow bytes after the one

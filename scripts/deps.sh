@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build
 # and the tests need are installed.
-PENUMBRIX_PACKAGES="cmake g++ make pkg-config libagg-dev libexpat1-dev libpng-dev \
+PENUMBRIX_PACKAGES="cmake g++ make pkg-config libagg-dev libexpat1-dev libpng-dev zlib1g-dev \
 libfreetype-dev libfontconfig-dev libgtk-3-dev libgdk-pixbuf-2.0-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils librsvg2-bin pngcheck \
 fonts-dejavu-core"

@@ -287,6 +287,49 @@ TEST_F(PngWriter, AFullDiskIsReportedAndTheOldFileStays)
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"kept.png"});
 }
 
+// Pictures of a million pixels and more are deflated in bands on several
+// threads and joined into one stream: a viewer sees the same pixels, the
+// file is sound, and a disk that fills up is reported as for small ones.
+TEST_F(PngWriter, LargePicturesWrittenInBandsDecodeToTheSamePixels)
+{
+    struct Case {
+        unsigned width, height, spare;
+        bool noise;   // nothing to pack: the bands' buffers must grow
+    } cases[] = {
+        {1024, 1024, 16, false},  // just large enough for bands
+        {2520, 700, 0, false},    // a wide export, rows without spare bytes
+        {1100, 1000, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << (c.noise ? " noise" : ""));
+        ArgbPicture picture(c.width, c.height, c.spare);
+        if (c.noise)
+            picture.FillWithNoise();
+        else
+            picture.FillWithPattern();
+        const std::string path = In("large.png");
+        ASSERT_EQ(picture.Write(path), PNGWRITE_OK);
+        const DecodedPng png = DecodePngFile(path);
+        ASSERT_TRUE(png.ok);
+        ExpectSamePixels(picture, png);
+        const pngtest::PngcheckVerdict verdict = pngtest::RunPngcheck(path);
+        if (verdict.available) {
+            EXPECT_TRUE(verdict.passed) << verdict.report;
+        }
+    }
+    const std::string kept = In("kept.png");
+    WriteBytes(kept, "the picture from before");
+    ArgbPicture noise(1100, 1000, 16);
+    noise.FillWithNoise();
+    int result;
+    {
+        FileSizeLimit limit(64 * 1024);
+        result = noise.Write(kept);
+    }
+    EXPECT_EQ(result, PNGWRITE_WRITE_FAILED);
+    EXPECT_EQ(ReadBytes(kept), "the picture from before");
+}
+
 namespace {
 
 // Reads the header of a PNG file through our own read callback; false when
