@@ -14,6 +14,20 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_FILL_MODE = 60,
+    TXT_NO_FILL = 61,
+    TXT_ONE_COLOR = 62,
+    TXT_PICTURE = 63,
+    TXT_ALPHA = 65,
+    TXT_CROP = 66,
+    TXT_CROP_TOP = 67,
+    TXT_CROP_LEFT = 68,
+    TXT_CROP_BOTTOM = 69,
+    TXT_CROP_RIGHT = 70,
+};
+
 constexpr LONG kAlphaWeight = 1000;
 // Room for any path the file requester can give: a name cut short would
 // load another file, or none.
@@ -29,9 +43,9 @@ void FillModeEntries()
 {
     if (FillGroup::FillModeNames[0])
         return;
-    FillGroup::FillModeNames[0] = GetString(61);
-    FillGroup::FillModeNames[1] = GetString(62);
-    FillGroup::FillModeNames[2] = GetString(63);
+    FillGroup::FillModeNames[0] = GetString(TXT_NO_FILL);
+    FillGroup::FillModeNames[1] = GetString(TXT_ONE_COLOR);
+    FillGroup::FillModeNames[2] = GetString(TXT_PICTURE);
 }
 
 Object* NewRegistered(const char* name)
@@ -77,7 +91,7 @@ Object* ColorPage(FillGroupData& parts)
                                       255, MUIA_Weight, kAlphaWeight, MUIA_CycleChain, TRUE, TAG_DONE);
     Object* editor = MUI_NewObject(MUIC_Group, MUIA_Frame, MUIV_Frame_Group, MUIA_Group_Child, parts.colorAdjuster,
                                    MUIA_Group_Child, HRow(HSpace(), HSpace()), MUIA_Group_Child,
-                                   HRow(Label(GetString(65)), parts.alphaSlider), TAG_DONE);
+                                   HRow(Label(GetString(TXT_ALPHA)), parts.alphaSlider), TAG_DONE);
     Object* popup = MUI_NewObject(MUIC_Popobject, MUIA_Popstring_String, parts.palette, MUIA_Popstring_Button,
                                   MUI_MakeObject(MUIO_PopButton, MUII_PopUp), MUIA_Popobject_Object, editor, TAG_DONE);
     return HRow(HSpace(), popup, HSpace());
@@ -96,11 +110,12 @@ Object* PicturePage(FillGroupData& parts)
     parts.cropTopSlider = Slider(0, 100, 0);
     parts.cropBottomSlider = Slider(2, 100, 100);
     Object* crop = MUI_NewObject(MUIC_Group, MUIA_ShowMe, FALSE, MUIA_Frame, MUIV_Frame_Group, MUIA_FrameTitle,
-                                 GetString(66), MUIA_Group_Columns, kCropColumns, MUIA_Group_Child,
-                                 Label(GetString(68)), MUIA_Group_Child, parts.cropLeftSlider, MUIA_Group_Child,
-                                 Label(GetString(70)), MUIA_Group_Child, parts.cropRightSlider, MUIA_Group_Child,
-                                 Label(GetString(67)), MUIA_Group_Child, parts.cropTopSlider, MUIA_Group_Child,
-                                 Label(GetString(69)), MUIA_Group_Child, parts.cropBottomSlider, TAG_DONE);
+                                 GetString(TXT_CROP), MUIA_Group_Columns, kCropColumns, MUIA_Group_Child,
+                                 Label(GetString(TXT_CROP_LEFT)), MUIA_Group_Child, parts.cropLeftSlider,
+                                 MUIA_Group_Child, Label(GetString(TXT_CROP_RIGHT)), MUIA_Group_Child,
+                                 parts.cropRightSlider, MUIA_Group_Child, Label(GetString(TXT_CROP_TOP)),
+                                 MUIA_Group_Child, parts.cropTopSlider, MUIA_Group_Child,
+                                 Label(GetString(TXT_CROP_BOTTOM)), MUIA_Group_Child, parts.cropBottomSlider, TAG_DONE);
     parts.angleSlider = Slider(-180, 180, 0);
     Object* angleRow = HRow(Label("ang"), parts.angleSlider);
     if (angleRow)
@@ -157,7 +172,7 @@ IPTR FillGroup::New(IClass* cl, Object* obj, opSet* msg)
     FillGroupData parts;
     parts.modeCycle = MUI_NewObject(MUIC_Cycle, MUIA_Cycle_Entries, FillModeNames, MUIA_Cycle_Active, 0,
                                     MUIA_CycleChain, TRUE, TAG_DONE);
-    Object* modeRow = HRow(Label(GetString(60)), parts.modeCycle);
+    Object* modeRow = HRow(Label(GetString(TXT_FILL_MODE)), parts.modeCycle);
     Object* colorPage = ColorPage(parts);
     Object* picturePage = PicturePage(parts);
     parts.gradientEditor = NewRegistered("GradientFill");

@@ -11,6 +11,15 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_VECTOR = 72,
+    TXT_ANGLE = 73,
+    TXT_COLORS = 74,
+    TXT_ADD_COLOR = 75,
+    TXT_DELETE_COLOR = 76,
+};
+
 constexpr LONG kHighestShownAngle = 90;
 constexpr size_t kInitialStops = 2;
 constexpr size_t kFewestStops = 2;
@@ -82,8 +91,8 @@ IPTR GradientFill::New(IClass* cl, Object* obj, opSet* msg)
     parts.angle0Button = Button(" 0\xb0");
     parts.angle45Button = Button("45\xb0");
     parts.angle90Button = Button("90\xb0");
-    parts.addButton = Button(GetString(75));
-    parts.deleteButton = Button(GetString(76));
+    parts.addButton = Button(GetString(TXT_ADD_COLOR));
+    parts.deleteButton = Button(GetString(TXT_DELETE_COLOR));
     parts.stopGroup = MUI_NewObject(MUIC_Group, TAG_DONE);
     for (size_t i = 0; i < kInitialStops && parts.stopGroup; ++i) {
         Object* stop = NewStop(nullptr);
@@ -96,10 +105,10 @@ IPTR GradientFill::New(IClass* cl, Object* obj, opSet* msg)
         parts.stops.push_back(stop);
     }
     parts.scrollContent = MUI_NewObject(
-        MUIC_Virtgroup, MUIA_Group_Child, MUI_MakeObject(MUIO_BarTitle, GetString(72)), MUIA_Group_Child,
-        HRow(MUI_MakeObject(MUIO_Label, GetString(73), 0), parts.angleSlider), MUIA_Group_Child,
+        MUIC_Virtgroup, MUIA_Group_Child, MUI_MakeObject(MUIO_BarTitle, GetString(TXT_VECTOR)), MUIA_Group_Child,
+        HRow(MUI_MakeObject(MUIO_Label, GetString(TXT_ANGLE), 0), parts.angleSlider), MUIA_Group_Child,
         HRow(parts.angle0Button, parts.angle45Button, parts.angle90Button), MUIA_Group_Child,
-        MUI_MakeObject(MUIO_BarTitle, GetString(74)), MUIA_Group_Child, parts.stopGroup, MUIA_Group_Child,
+        MUI_MakeObject(MUIO_BarTitle, GetString(TXT_COLORS)), MUIA_Group_Child, parts.stopGroup, MUIA_Group_Child,
         MUI_MakeObject(MUIO_VSpace, 0), TAG_DONE);
     Object* scroller = MUI_NewObject(MUIC_Scrollgroup, MUIA_Scrollgroup_FreeHoriz, FALSE, MUIA_Scrollgroup_Contents,
                                      parts.scrollContent, TAG_DONE);

@@ -9,6 +9,12 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_ALPHA = 77,
+    TXT_OFFSET = 78,
+};
+
 constexpr LONG kAlphaWeight = 1000;
 constexpr LONG kKnobMin = 0;
 constexpr LONG kKnobMax = 100;
@@ -31,8 +37,8 @@ Object* ColorEditor(GradientStopData& parts)
     parts.alphaSlider = MUI_NewObject(MUIC_Slider, MUIA_Numeric_Min, 0, MUIA_Numeric_Max, 255, MUIA_Numeric_Value,
                                       255, MUIA_Weight, kAlphaWeight, MUIA_CycleChain, TRUE, TAG_DONE);
     Object* alphaRow = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child,
-                                     MUI_MakeObject(MUIO_Label, GetString(77), 0), MUIA_Group_Child, parts.alphaSlider,
-                                     TAG_DONE);
+                                     MUI_MakeObject(MUIO_Label, GetString(TXT_ALPHA), 0), MUIA_Group_Child,
+                                     parts.alphaSlider, TAG_DONE);
     return MUI_NewObject(MUIC_Group, MUIA_Frame, MUIV_Frame_Group, MUIA_Group_Child, parts.colorAdjuster,
                          MUIA_Group_Child, SpacerRow(), MUIA_Group_Child, alphaRow, TAG_DONE);
 }
@@ -86,7 +92,8 @@ IPTR GradientStop::New(IClass* cl, Object* obj, opSet* msg)
     Object* editor = ColorEditor(parts);
     parts.popup = MUI_NewObject(MUIC_Popobject, MUIA_Popstring_Button, parts.colorField, MUIA_Popobject_Object,
                                 editor, MUIA_Popobject_WindowHook, parts.popupHook, TAG_DONE);
-    parts.offsetLabel = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, GetString(78), MUIA_ShowSelState, FALSE, TAG_DONE);
+    parts.offsetLabel =
+        MUI_NewObject(MUIC_Text, MUIA_Text_Contents, GetString(TXT_OFFSET), MUIA_ShowSelState, FALSE, TAG_DONE);
     parts.offsetKnob = MUI_NewObject(MUIC_Knob, MUIA_Numeric_Min, kKnobMin, MUIA_Numeric_Max, kKnobMax,
                                      MUIA_Numeric_Format, "%3ld %%", MUIA_ShowSelState, FALSE, MUIA_CycleChain, TRUE,
                                      TAG_DONE);

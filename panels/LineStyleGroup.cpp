@@ -9,6 +9,19 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_WIDTH = 48,
+    TXT_JOIN = 50,
+    TXT_JOIN_SHARP = 51,
+    TXT_JOIN_ROUND = 52,
+    TXT_JOIN_FLAT = 53,
+    TXT_CAP = 54,
+    TXT_CAP_FLAT = 55,
+    TXT_CAP_ROUND = 56,
+    TXT_ALPHA = 57,
+};
+
 constexpr LONG kWidthFieldLength = 12;
 constexpr LONG kAlphaWeight = 1000;
 
@@ -20,11 +33,11 @@ void FillCycleEntries()
 {
     if (JoinEntries[0])
         return;
-    JoinEntries[0] = GetString(51);
-    JoinEntries[1] = GetString(52);
-    JoinEntries[2] = GetString(53);
-    CapEntries[0] = GetString(55);
-    CapEntries[1] = GetString(56);
+    JoinEntries[0] = GetString(TXT_JOIN_SHARP);
+    JoinEntries[1] = GetString(TXT_JOIN_ROUND);
+    JoinEntries[2] = GetString(TXT_JOIN_FLAT);
+    CapEntries[0] = GetString(TXT_CAP_FLAT);
+    CapEntries[1] = GetString(TXT_CAP_ROUND);
 }
 
 LineStyleGroupData* DataOf(IClass* cl, Object* obj)
@@ -64,7 +77,7 @@ Object* WidthRow(LineStyleGroupData& parts)
     Object* presets = MUI_NewObject(MUIC_Poplist, MUIA_Poplist_Array, LineStyleGroup::LineWidthPresets,
                                     MUIA_Popstring_String, parts.widthField, MUIA_Popstring_Button, PopButton(),
                                     TAG_DONE);
-    return Row(Label(48), presets, MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "mm", TAG_DONE));
+    return Row(Label(TXT_WIDTH), presets, MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "mm", TAG_DONE));
 }
 
 Object* JoinCapRow(LineStyleGroupData& parts)
@@ -73,7 +86,7 @@ Object* JoinCapRow(LineStyleGroupData& parts)
                                     MUIA_CycleChain, TRUE, TAG_DONE);
     parts.capCycle = MUI_NewObject(MUIC_Cycle, MUIA_Cycle_Entries, CapEntries, MUIA_Cycle_Active, LINECAP_FLAT,
                                    MUIA_CycleChain, TRUE, TAG_DONE);
-    return Row(Label(50), parts.joinCycle, Label(54), parts.capCycle);
+    return Row(Label(TXT_JOIN), parts.joinCycle, Label(TXT_CAP), parts.capCycle);
 }
 
 // The palette is the visible part; its pop-up edits the selected cell.
@@ -86,7 +99,7 @@ Object* ColorPopup(LineStyleGroupData& parts)
     Object* spacers = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child,
                                     MUI_MakeObject(MUIO_HSpace, 0), MUIA_Group_Child,
                                     MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
-    Object* alphaRow = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, Label(57),
+    Object* alphaRow = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, Label(TXT_ALPHA),
                                      MUIA_Group_Child, parts.alphaSlider, TAG_DONE);
     Object* editor = MUI_NewObject(MUIC_Group, MUIA_Frame, MUIV_Frame_Group, MUIA_Group_Child, parts.colorAdjuster,
                                    MUIA_Group_Child, spacers, MUIA_Group_Child, alphaRow, TAG_DONE);

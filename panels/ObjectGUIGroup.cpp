@@ -12,6 +12,19 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_SIZE = 145,
+    TXT_FIRST_PAGE_SIZE = 146, // "European A0 size"; the sizes A1 ... A8 follow in order
+    TXT_PORTRAIT = 155,
+    TXT_LANDSCAPE = 156,
+    TXT_PRESET_WIDTH = 157,
+    TXT_PRESET_HEIGHT = 158,
+    TXT_CUSTOM_SIZE = 159,
+    TXT_CUSTOM_WIDTH = 160,
+    TXT_CUSTOM_HEIGHT = 161,
+};
+
 constexpr LONG kFieldLength = 12;
 constexpr int kColumns = 5;
 
@@ -27,10 +40,10 @@ void FillEntries()
     if (PageSizeNames[0])
         return;
     for (int32_t size = PAGESIZE_A0; size <= PAGESIZE_A8; ++size)
-        PageSizeNames[size] = GetString(146 + size);
-    PageSizeNames[PAGESIZE_CUSTOM] = GetString(159);
-    OrientationNames[0] = GetString(155);
-    OrientationNames[1] = GetString(156);
+        PageSizeNames[size] = GetString(TXT_FIRST_PAGE_SIZE + size);
+    PageSizeNames[PAGESIZE_CUSTOM] = GetString(TXT_CUSTOM_SIZE);
+    OrientationNames[0] = GetString(TXT_PORTRAIT);
+    OrientationNames[1] = GetString(TXT_LANDSCAPE);
 }
 
 ObjectGUIGroupData* DataOf(IClass* cl, Object* obj)
@@ -190,14 +203,14 @@ Object* ObjectGUIGroup::BuildPanel()
     Object* orientation = MUI_NewObject(MUIC_Radio, MUIA_UserData, PAGEUD_ORIENTATION, MUIA_Radio_Entries,
                                         OrientationNames, MUIA_CycleChain, TRUE, TAG_DONE);
     Object* sizeRow = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 4),
-                                    MUIA_Group_Child, Label(145), MUIA_Group_Child, sizeCycle, MUIA_Group_Child,
+                                    MUIA_Group_Child, Label(TXT_SIZE), MUIA_Group_Child, sizeCycle, MUIA_Group_Child,
                                     MUI_MakeObject(MUIO_HSpace, 4), TAG_DONE);
     Object* orientationRow = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, Space(),
                                            MUIA_Group_Child, orientation, MUIA_Group_Child, Space(), TAG_DONE);
-    Object* preset = SizeGroup(PAGEUD_PRESETGROUP, 157, PresetText(PAGEUD_PRESETWIDTH, "100"), 158,
-                               PresetText(PAGEUD_PRESETHEIGHT, "147"));
-    Object* custom = SizeGroup(PAGEUD_CUSTOMGROUP, 160, CustomString(PAGEUD_CUSTOMWIDTH, "100"), 161,
-                               CustomString(PAGEUD_CUSTOMHEIGHT, "147"));
+    Object* preset = SizeGroup(PAGEUD_PRESETGROUP, TXT_PRESET_WIDTH, PresetText(PAGEUD_PRESETWIDTH, "100"),
+                               TXT_PRESET_HEIGHT, PresetText(PAGEUD_PRESETHEIGHT, "147"));
+    Object* custom = SizeGroup(PAGEUD_CUSTOMGROUP, TXT_CUSTOM_WIDTH, CustomString(PAGEUD_CUSTOMWIDTH, "100"),
+                               TXT_CUSTOM_HEIGHT, CustomString(PAGEUD_CUSTOMHEIGHT, "147"));
     Object* panel = NewObject(cl, nullptr, MUIA_Group_Child, MUI_MakeObject(MUIO_VSpace, 0), MUIA_Group_Child,
                               sizeRow, MUIA_Group_Child, orientationRow, MUIA_Group_Child, preset, MUIA_Group_Child,
                               custom, MUIA_Group_Child, MUI_MakeObject(MUIO_VSpace, 0), TAG_DONE);

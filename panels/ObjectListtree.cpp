@@ -11,6 +11,12 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_TYPE = 44,
+    TXT_NAME = 45,
+};
+
 constexpr IPTR kTailNode = static_cast<IPTR>(MUIV_Listtree_Insert_PrevNode_Tail);
 // The drag report scrolls when the pointer comes this close to an edge.
 constexpr LONG kBottomScrollZone = 10;
@@ -127,8 +133,8 @@ IPTR ObjectListtree::New(IClass* cl, Object* obj, opSet* msg)
     data->displayHook.h_Data = data;
     data->destructHook.h_Entry = EntryGone;
     data->destructHook.h_Data = data;
-    data->typeTitle = GetString(44);
-    data->nameTitle = GetString(45);
+    data->typeTitle = GetString(TXT_TYPE);
+    data->nameTitle = GetString(TXT_NAME);
     SetAttrs(created, MUIA_Listtree_DisplayHook, &data->displayHook, MUIA_Listtree_DestructHook, &data->destructHook,
              TAG_DONE);
     return reinterpret_cast<IPTR>(created);

@@ -11,6 +11,19 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_OBJECTS = 40,
+    TXT_ADD_LAYER = 41,
+    TXT_DELETE = 42,
+    TXT_ATTRIBUTES = 43,
+    TXT_LOCK_ATTRIBUTES = 46,
+    TXT_LINES = 47,
+    TXT_MERGE_OBJECTS = 58,
+    TXT_FILL = 59,
+    TXT_POSITION_SIZE = 162,
+};
+
 constexpr ULONG kWindowId = ('O' << 24) | ('B' << 16) | ('J' << 8) | 'E';
 constexpr IPTR kRootList = 0;
 const APTR kHead = reinterpret_cast<APTR>(static_cast<IPTR>(MUIV_Listtree_Insert_PrevNode_Head));
@@ -91,9 +104,9 @@ void FillPageTitles()
 {
     if (AttributePageTitles[0])
         return;
-    AttributePageTitles[0] = GetString(47);
-    AttributePageTitles[1] = GetString(59);
-    AttributePageTitles[2] = GetString(162);
+    AttributePageTitles[0] = GetString(TXT_LINES);
+    AttributePageTitles[1] = GetString(TXT_FILL);
+    AttributePageTitles[2] = GetString(TXT_POSITION_SIZE);
 }
 
 } // namespace
@@ -183,13 +196,13 @@ IPTR ObjectWindow::New(IClass* cl, Object* obj, opSet* msg)
     parts.tree = NewRegistered("ObjectListtree", MUIA_Weight, 40, TAG_DONE);
     parts.nameField = MUI_NewObject(MUIC_String, MUIA_String_MaxLen, kNameFieldLength, MUIA_String_AttachedList,
                                     parts.tree, MUIA_CycleChain, TRUE, TAG_DONE);
-    parts.addLayerButton = MUI_MakeObject(MUIO_Button, GetString(41));
-    parts.deleteButton = MUI_MakeObject(MUIO_Button, GetString(42));
+    parts.addLayerButton = MUI_MakeObject(MUIO_Button, GetString(TXT_ADD_LAYER));
+    parts.deleteButton = MUI_MakeObject(MUIO_Button, GetString(TXT_DELETE));
     parts.propertiesContainer = MUI_NewObject(MUIC_Group, MUIA_ShowMe, FALSE, TAG_DONE);
     parts.placeholder = MUI_NewObject(MUIC_Group, MUIA_ShowMe, FALSE, MUIA_Group_Child,
                                       MUI_MakeObject(MUIO_VSpace, 0), MUIA_Group_Child, Space(), TAG_DONE);
     parts.mergeCheck = Checkmark(FALSE);
-    parts.mergeRow = HRow(Space(), parts.mergeCheck, Label(58), Space());
+    parts.mergeRow = HRow(Space(), parts.mergeCheck, Label(TXT_MERGE_OBJECTS), Space());
     if (parts.mergeRow)
         nnset(parts.mergeRow, MUIA_ShowMe, FALSE);
     parts.lineStylePage = NewPage("LineStyleGroup");
@@ -199,18 +212,18 @@ IPTR ObjectWindow::New(IClass* cl, Object* obj, opSet* msg)
                                             100, MUIA_Group_Child, parts.lineStylePage, MUIA_Group_Child,
                                             parts.fillPage, MUIA_Group_Child, parts.positionSizePage, TAG_DONE);
     parts.lockCheck = Checkmark(FALSE);
-    parts.lockRow = HRow(Space(), parts.lockCheck, Label(46), Space());
+    parts.lockRow = HRow(Space(), parts.lockCheck, Label(TXT_LOCK_ATTRIBUTES), Space());
 
     Object* topRow = HRow(Space(), NewRegistered("AutoActivate", TAG_DONE));
     Object* buttonRow = HRow(Space(), parts.addLayerButton, Space(), parts.deleteButton, Space());
     Object* root = MUI_NewObject(
         MUIC_Group, MUIA_Group_Child, topRow, MUIA_Group_Child, parts.tree, MUIA_Group_Child, parts.nameField,
-        MUIA_Group_Child, buttonRow, MUIA_Group_Child, MUI_MakeObject(MUIO_BarTitle, GetString(43)),
+        MUIA_Group_Child, buttonRow, MUIA_Group_Child, MUI_MakeObject(MUIO_BarTitle, GetString(TXT_ATTRIBUTES)),
         MUIA_Group_Child, parts.propertiesContainer, MUIA_Group_Child, parts.placeholder, MUIA_Group_Child,
         parts.mergeRow, MUIA_Group_Child, parts.attributeRegister, MUIA_Group_Child, parts.lockRow, TAG_DONE);
     // Without the tree (or any other part) the root could not be made; the
     // window then fails and takes whatever was made with it.
-    Object* created = DoSuperNew(cl, obj, MUIA_Window_ID, kWindowId, MUIA_Window_Title, GetString(40),
+    Object* created = DoSuperNew(cl, obj, MUIA_Window_ID, kWindowId, MUIA_Window_Title, GetString(TXT_OBJECTS),
                                  MUIA_Window_CloseGadget, FALSE, MUIA_Window_DepthGadget, FALSE,
                                  MUIA_Window_LeftEdge, 30, MUIA_Window_TopEdge, 150, MUIA_Window_Width,
                                  MUIV_Window_Width_MinMax(0), MUIA_Window_Height, MUIV_Window_Height_MinMax(55),

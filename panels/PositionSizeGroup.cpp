@@ -10,6 +10,19 @@
 
 namespace {
 
+// Catalog ids of the texts (ui/Catalog.h).
+enum : int32_t {
+    TXT_LOCK = 163,
+    TXT_LEFT = 164,
+    TXT_TOP = 165,
+    TXT_RIGHT = 166,
+    TXT_BOTTOM = 167,
+    TXT_CENTRE_X = 168,
+    TXT_CENTRE_Y = 169,
+    TXT_WIDTH = 170,
+    TXT_HEIGHT = 171,
+};
+
 constexpr LONG kFieldLength = 12;
 constexpr int kColumns = 5;
 
@@ -47,14 +60,14 @@ Object* LockGrid(const PositionSizeGroupData& parts)
 {
     constexpr LONG kRowGap = 2;
     Object* children[] = {
-        Space(false, 0), Space(false, 0), Space(false, 0), Space(false, 0), Label(163),
-        Label(164), parts.leftField, Label(165), parts.topField, parts.lockTopLeft,
+        Space(false, 0), Space(false, 0), Space(false, 0), Space(false, 0), Label(TXT_LOCK),
+        Label(TXT_LEFT), parts.leftField, Label(TXT_TOP), parts.topField, parts.lockTopLeft,
         Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap),
-        Label(166), parts.rightField, Label(167), parts.bottomField, parts.lockBottomRight,
+        Label(TXT_RIGHT), parts.rightField, Label(TXT_BOTTOM), parts.bottomField, parts.lockBottomRight,
         Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap),
-        Label(168), parts.centreXField, Label(169), parts.centreYField, parts.lockCentre,
+        Label(TXT_CENTRE_X), parts.centreXField, Label(TXT_CENTRE_Y), parts.centreYField, parts.lockCentre,
         Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap), Space(true, kRowGap),
-        Label(170), parts.widthField, Label(171), parts.heightField, parts.lockSize,
+        Label(TXT_WIDTH), parts.widthField, Label(TXT_HEIGHT), parts.heightField, parts.lockSize,
     };
     Object* grid = MUI_NewObject(MUIC_Group, MUIA_Group_Columns, kColumns, TAG_DONE);
     bool complete = grid != nullptr;
