@@ -353,13 +353,3 @@ void MUI_RequestIDCMP(Object* obj, ULONG flags)
     if (d->area.mad_Flags & MADF_SETUP)
         WindowRequestIDCMP(MUI_WindowOf(obj), obj);
 }
-
-void MUI_RejectIDCMP(Object* obj, ULONG flags)
-{
-    AreaData* d = AreaOf(obj);
-    if (!d)
-        return;
-    d->idcmp &= ~flags;
-    if (!d->idcmp && (d->area.mad_Flags & MADF_SETUP))
-        WindowRejectIDCMP(MUI_WindowOf(obj), obj);
-}

@@ -255,22 +255,6 @@ int SignalWakeupDescriptor()
 }
 
 // ------------------------------------------------------------ named lists
-void NewList(List* list)
-{
-    *list = MakeEmptyList();
-}
-
-void AddHead(List* list, Node* node)
-{
-    node->ln_Pred = nullptr;
-    node->ln_Succ = list->lh_Head;
-    if (list->lh_Head)
-        list->lh_Head->ln_Pred = node;
-    else
-        list->lh_Tail = node;
-    list->lh_Head = node;
-}
-
 void AddTail(List* list, Node* node)
 {
     node->ln_Succ = nullptr;
@@ -299,14 +283,6 @@ void Remove(List* list, Node* node)
 Node* RemHead(List* list)
 {
     Node* node = list->lh_Head;
-    if (node)
-        Remove(list, node);
-    return node;
-}
-
-Node* RemTail(List* list)
-{
-    Node* node = list->lh_Tail;
     if (node)
         Remove(list, node);
     return node;

@@ -83,7 +83,7 @@ int SignalWakeupDescriptor();
 
 // ---------------------------------------------------------------- named lists
 // A doubly linked list, ends marked by null: a list of all zero bytes is a
-// valid empty list (zeroed instance data needs no NewList). Nodes are not
+// valid empty list (zeroed instance data needs no setting up). Nodes are not
 // owned; the name is not copied and must outlive the node.
 struct Node {
     Node* ln_Succ;
@@ -99,16 +99,13 @@ struct List {
     UBYTE lh_Type;
 };
 
-void NewList(List* list);
 inline List MakeEmptyList() { return List{nullptr, nullptr, 0}; }
 inline bool IsListEmpty(const List* list) { return list->lh_Head == nullptr; }
-void AddHead(List* list, Node* node);
 void AddTail(List* list, Node* node);
 // node must be in list.
 void Remove(List* list, Node* node);
-// The first / last node taken off the list; null when it is empty.
+// The first node taken off the list; null when it is empty.
 Node* RemHead(List* list);
-Node* RemTail(List* list);
 // The first node whose name equals name exactly (case counts); null when
 // there is none or name is null.
 Node* FindName(List* list, const char* name);

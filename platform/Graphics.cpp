@@ -198,12 +198,6 @@ void SetAPen(RastPort* rp, LONG pen)
     rp->PenMode = true;
 }
 
-void SetBPen(RastPort* rp, LONG pen)
-{
-    rp->BgPen = pen;
-    rp->PenMode = true;
-}
-
 void SetDrMd(RastPort* rp, UBYTE mode)
 {
     rp->DrawMode = mode;
@@ -229,15 +223,6 @@ ULONG BackgroundColor(const RastPort* rp)
 void RectFill(RastPort* rp, LONG x1, LONG y1, LONG x2, LONG y2)
 {
     FillBox(rp, PaintTarget(rp), x1, y1, x2, y2, true);
-}
-
-void ClearScreen(RastPort* rp)
-{
-    const PaintTarget target(rp);
-    if (!target.valid)
-        return;
-    FillBox(rp, target, rp->cp_x, rp->cp_y, target.right, rp->cp_y, false);
-    FillBox(rp, target, target.left, rp->cp_y + 1, target.right, target.bottom, false);
 }
 
 void SetRast(RastPort* rp, LONG pen)

@@ -20,9 +20,9 @@ void Draw(RastPort* rp, LONG x, LONG y);
 // Draw through count points, given as x, y pairs.
 void PolyDraw(RastPort* rp, LONG count, const WORD* xyPairs);
 
-// The foreground and background pens; both switch the port to pen mode.
+// The foreground pen; switches the port to pen mode. (SetRPAttrs sets either
+// pen, RPTAG_APen / RPTAG_BPen.)
 void SetAPen(RastPort* rp, LONG pen);
-void SetBPen(RastPort* rp, LONG pen);
 void SetDrMd(RastPort* rp, UBYTE mode);
 // The line pattern: pattern word, FRST_DOT set, counter 15.
 void SetDrPt(RastPort* rp, UWORD pattern);
@@ -34,9 +34,6 @@ ULONG BackgroundColor(const RastPort* rp);
 // Fills the rectangle (corners included) with the foreground colour; nothing
 // when x2 < x1 or y2 < y1.
 void RectFill(RastPort* rp, LONG x1, LONG y1, LONG x2, LONG y2);
-// Clears with the background colour from the current position to the end of
-// its row and every row below (Move(rp, 0, 0) first clears the whole port).
-void ClearScreen(RastPort* rp);
 // Every pixel of the port in the colour of pen.
 void SetRast(RastPort* rp, LONG pen);
 

@@ -535,7 +535,6 @@ void MUI_Redraw(Object* obj, ULONG flags);
 
 // Old-style input: the area gets MUIM_HandleInput for these IDCMP classes.
 void MUI_RequestIDCMP(Object* obj, ULONG flags);
-void MUI_RejectIDCMP(Object* obj, ULONG flags);
 
 // A question with gadgets joined by "|", "*" before the default one. Answers
 // 1 for the first gadget, 2 for the second ..., 0 for the last; a requester

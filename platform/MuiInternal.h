@@ -189,8 +189,6 @@ std::string StripEscapes(const std::string& text);
 void WindowRequestIDCMP(Object* windowObject, Object* area);
 void WindowRejectIDCMP(Object* windowObject, Object* area);
 void WindowRelayout(Object* windowObject);   // after ShowMe or member changes
-bool WindowIsOpen(Object* windowObject);
-bool WindowInChange(Object* windowObject);
 void WindowForgetObject(Object* windowObject, Object* obj);
 void PresentObject(Object* obj);
 Screen* DefaultScreen();

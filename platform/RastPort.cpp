@@ -70,12 +70,6 @@ ULONG GetBitMapAttr(const BitMap* bitmap, ULONG attribute)
     }
 }
 
-void InitBitMapOver(BitMap* bitmap, UBYTE* pixels, LONG width, LONG height, LONG bytesPerRow)
-{
-    const bool usable = pixels && width > 0 && height > 0 && bytesPerRow >= width * bytesPerPixel;
-    *bitmap = usable ? BitMap{pixels, width, height, bytesPerRow, 32, false} : BitMap{nullptr, 0, 0, 0, 32, false};
-}
-
 ULONG PenColor(LONG pen)
 {
     if (pen < 0 || pen >= PEN_PALETTE_SIZE)
@@ -139,24 +133,4 @@ bool RastPortDrawableBox(const RastPort* rp, LONG& left, LONG& top, LONG& right,
         bottom = std::min(bottom, rp->ClipBottom);
     }
     return left <= right && top <= bottom;
-}
-
-UBYTE* RastPortPixels(const RastPort* rp)
-{
-    return rp && rp->BitMap ? rp->BitMap->Pixels : nullptr;
-}
-
-LONG RastPortWidth(const RastPort* rp)
-{
-    return rp && rp->BitMap ? rp->BitMap->Width : 0;
-}
-
-LONG RastPortHeight(const RastPort* rp)
-{
-    return rp && rp->BitMap ? rp->BitMap->Height : 0;
-}
-
-LONG RastPortBytesPerRow(const RastPort* rp)
-{
-    return rp && rp->BitMap ? rp->BitMap->BytesPerRow : 0;
 }

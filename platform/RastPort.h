@@ -1,9 +1,8 @@
 // A software drawing surface and the drawing state that goes with it.
 //
 // BitMap: 32-bit pixels stored as the bytes A, R, G, B (the same layout as
-// the render buffer), rows BytesPerRow bytes apart. A bitmap either owns its
-// pixels (AllocBitMap) or lies over memory someone else keeps, such as a
-// window's backing surface (InitBitMapOver).
+// the render buffer), rows BytesPerRow bytes apart, in memory the bitmap owns
+// (AllocBitMap).
 //
 // RastPort: where and how the next drawing call paints. It draws into a
 // bitmap it does not own, at an origin on that bitmap and inside a clip
@@ -51,8 +50,6 @@ void FreeBitMap(BitMap* bitmap);
 // Width, height, depth, flags or bytes per row; 0 for an unknown attribute
 // or a null bitmap.
 ULONG GetBitMapAttr(const BitMap* bitmap, ULONG attribute);
-// Makes bitmap describe pixels it does not own (a window's backing surface).
-void InitBitMapOver(BitMap* bitmap, UBYTE* pixels, LONG width, LONG height, LONG bytesPerRow);
 
 // ---------------------------------------------------------------- rastport
 // Draw modes.
@@ -112,13 +109,6 @@ void ClearRastPortClip(RastPort* rp);
 // The rectangle of port coordinates that drawing can reach (surface edges
 // and clip), corners included; false when nothing can be drawn.
 bool RastPortDrawableBox(const RastPort* rp, LONG& left, LONG& top, LONG& right, LONG& bottom);
-
-// What a backend needs to show the port: the surface's pixels and geometry
-// (null / 0 without a surface). The origin and clip do not change these.
-UBYTE* RastPortPixels(const RastPort* rp);
-LONG RastPortWidth(const RastPort* rp);
-LONG RastPortHeight(const RastPort* rp);
-LONG RastPortBytesPerRow(const RastPort* rp);
 
 #include "platform/Cybergraphics.h"
 #include "platform/Graphics.h"

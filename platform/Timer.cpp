@@ -53,15 +53,6 @@ void SubTime(TimeVal* dest, const TimeVal* src)
     dest->tv_secs = dest->tv_secs - src->tv_secs - borrow;
 }
 
-LONG CmpTime(const TimeVal* a, const TimeVal* b)
-{
-    if (a->tv_secs != b->tv_secs)
-        return a->tv_secs > b->tv_secs ? -1 : 1;
-    if (a->tv_micro != b->tv_micro)
-        return a->tv_micro > b->tv_micro ? -1 : 1;
-    return 0;
-}
-
 SysTimeSource SetSysTimeSource(SysTimeSource source)
 {
     SysTimeSource previous = currentSource;

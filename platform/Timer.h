@@ -17,8 +17,6 @@ void GetSysTime(TimeVal* time);
 // difference below zero wraps like unsigned arithmetic.
 void AddTime(TimeVal* dest, const TimeVal* src);
 void SubTime(TimeVal* dest, const TimeVal* src);
-// -1 when a is later than b, 0 when they are equal, 1 when a is earlier.
-LONG CmpTime(const TimeVal* a, const TimeVal* b);
 
 // Replaces the clock (null: the real one again); answers the previous one.
 using SysTimeSource = void (*)(TimeVal* time);

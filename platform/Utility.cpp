@@ -43,12 +43,3 @@ IPTR GetTagData(Tag tag, IPTR defaultValue, TagItem* tagList)
     TagItem* item = FindTagItem(tag, tagList);
     return item ? item->ti_Data : defaultValue;
 }
-
-ULONG CountTagItems(TagItem* tagList)
-{
-    ULONG count = 0;
-    TagItem* state = tagList;
-    while (NextTagItem(&state))
-        ++count;
-    return count;
-}

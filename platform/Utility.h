@@ -12,6 +12,3 @@ TagItem* FindTagItem(Tag tag, TagItem* tagList);
 
 // The data of the first item with the tag, or defaultValue.
 IPTR GetTagData(Tag tag, IPTR defaultValue, TagItem* tagList);
-
-// Number of items NextTagItem would hand out.
-ULONG CountTagItems(TagItem* tagList);

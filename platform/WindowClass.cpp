@@ -572,18 +572,6 @@ void WindowRejectIDCMP(Object* windowObject, Object* area)
         w->idcmpAreas.erase(std::remove(w->idcmpAreas.begin(), w->idcmpAreas.end(), area), w->idcmpAreas.end());
 }
 
-bool WindowIsOpen(Object* windowObject)
-{
-    WindowData* w = WinData(windowObject);
-    return w && w->open;
-}
-
-bool WindowInChange(Object* windowObject)
-{
-    WindowData* w = WinData(windowObject);
-    return w && w->changeDepth > 0;
-}
-
 void WindowBeginChange(Object* windowObject)
 {
     if (WindowData* w = WinData(windowObject))

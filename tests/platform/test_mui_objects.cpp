@@ -114,7 +114,6 @@ TEST(MuiObjects, TagListWalks)
     EXPECT_EQ(GetTagData(e, 0, list), 50u);
     EXPECT_EQ(GetTagData(b, 7, list), 7u);   // skipped by TAG_SKIP
     EXPECT_EQ(FindTagItem(TAG_USER + 4, list), nullptr);
-    EXPECT_EQ(CountTagItems(list), 3u);
     EXPECT_EQ(NextTagItem(nullptr), nullptr);
 }
 

@@ -114,12 +114,12 @@ TEST(SysLists, FindNameMatchesExactlyInListOrder)
     Remove(&list, &b);
     EXPECT_EQ(FindName(&list, "Beta"), nullptr);
     EXPECT_EQ(RemHead(&list), &a);
-    EXPECT_EQ(RemTail(&list), &c);
+    EXPECT_EQ(RemHead(&list), &c);
     EXPECT_EQ(RemHead(&list), nullptr);
     EXPECT_TRUE(IsListEmpty(&list));
 
     List zeroed{};  // zeroed memory is an empty list
-    AddHead(&zeroed, &b);
+    AddTail(&zeroed, &b);
     EXPECT_EQ(FindName(&zeroed, "Beta"), &b);
 }
 

@@ -230,17 +230,6 @@ TEST(SysGraphics, RectFillIncludesCornersAndClipsToSurface)
     EXPECT_EQ(t.PaintedPixels(), RowRange(0, 9, 0));
 }
 
-TEST(SysGraphics, ClearScreenClearsFromCurrentPositionDown)
-{
-    Surface s(4, 3);
-    SetRPAttrs(s.rp(), RPTAG_PenMode, FALSE, RPTAG_BgColor, 0x112233, TAG_DONE);
-    Move(s.rp(), 2, 1);
-    ClearScreen(s.rp());
-    PixelSet expected = {{2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}};
-    EXPECT_EQ(s.PaintedPixels(), expected);
-    EXPECT_EQ(s.Rgb(0, 2), 0x112233u);
-}
-
 TEST(SysGraphics, OriginAndClipLimitDrawingOnASharedSurface)
 {
     Surface s(20, 20);
@@ -251,9 +240,6 @@ TEST(SysGraphics, OriginAndClipLimitDrawingOnASharedSurface)
     Move(&area, -2, 1);
     Draw(&area, 10, 1);
     EXPECT_EQ(s.PaintedPixels(), RowRange(5, 8, 6));
-    EXPECT_EQ(RastPortPixels(&area), s.bitmap()->Pixels);
-    EXPECT_EQ(RastPortWidth(&area), 20);
-    EXPECT_EQ(RastPortBytesPerRow(&area), 80);
 
     RastPort empty;
     InitRastPort(&empty);
@@ -270,7 +256,6 @@ TEST(SysGraphics, PortWithoutSurfaceDrawsNothing)
     Move(&rp, 0, 0);
     Draw(&rp, 10, 10);
     RectFill(&rp, 0, 0, 5, 5);
-    ClearScreen(&rp);
     EXPECT_EQ(rp.cp_x, 10);
     EXPECT_EQ(ReadRGBPixel(&rp, 0, 0), 0u);
 }

@@ -24,10 +24,6 @@ TEST(SysTimer, SubTimeAndAddTimeCarryMicroseconds)
         EXPECT_EQ(dest.tv_secs, c.a.tv_secs);
         EXPECT_EQ(dest.tv_micro, c.a.tv_micro);
     }
-    const TimeVal early{1, 5}, late{1, 6};
-    EXPECT_EQ(CmpTime(&early, &late), 1);
-    EXPECT_EQ(CmpTime(&late, &early), -1);
-    EXPECT_EQ(CmpTime(&late, &late), 0);
 }
 
 TEST(SysTimer, ManualClockReplacesTheSystemClock)
@@ -46,7 +42,8 @@ TEST(SysTimer, ManualClockReplacesTheSystemClock)
     TimeVal a{}, b{};
     GetSysTime(&a);
     GetSysTime(&b);
-    EXPECT_LE(CmpTime(&b, &a), 0); // the real clock never goes back
+    // The real clock never goes back.
+    EXPECT_TRUE(b.tv_secs > a.tv_secs || (b.tv_secs == a.tv_secs && b.tv_micro >= a.tv_micro));
     EXPECT_LT(a.tv_micro, 1000000u);
 }
 
