@@ -189,8 +189,11 @@ void Display::UpdateVirtualSize()
 {
     if (!renderBuffer)
         return;
-    SetAttrs(self, MUIA_Display_VirtualWidth, renderBuffer->ToPixelX(project->GetPageWidth()),
-             MUIA_Display_VirtualHeight, renderBuffer->ToPixelY(project->GetPageHeight()), TAG_DONE);
+    // The whole page in pixels, wherever the view is scrolled to: the
+    // scrollers must reach every part of it.
+    const double scale = renderBuffer->GetScale();
+    SetAttrs(self, MUIA_Display_VirtualWidth, static_cast<LONG>(project->GetPageWidth() * scale),
+             MUIA_Display_VirtualHeight, static_cast<LONG>(project->GetPageHeight() * scale), TAG_DONE);
 }
 
 void Display::UpdatePageSize()

@@ -183,6 +183,19 @@ TEST_F(DrawingWindowTest, TheScrollersMoveTheView)
     EXPECT_EQ(IPTR(1188), XGET(Parts(window)->vertScroller, MUIA_Prop_Entries));
 }
 
+TEST_F(DrawingWindowTest, ZoomingAgainWhileScrolledKeepsTheScrollerRangeAndPlace)
+{
+    Object* window = NewWindow();
+    ASSERT_NE(nullptr, window);
+    set(Parts(window)->zoomString, MUIA_String_Contents, "300");
+    mui::UserAcknowledged(Parts(window)->zoomString);
+    set(Parts(window)->horizScroller, MUIA_Prop_First, 1500);
+    mui::UserAcknowledged(Parts(window)->zoomString);
+    EXPECT_EQ(IPTR(2520), XGET(Parts(window)->horizScroller, MUIA_Prop_Entries));
+    EXPECT_EQ(IPTR(1500), XGET(Parts(window)->horizScroller, MUIA_Prop_First));
+    EXPECT_DOUBLE_EQ(1500.0, Buffer(window)->GetOffsetX());
+}
+
 TEST_F(DrawingWindowTest, AnActivatedWindowMakesItsCanvasTheActiveOne)
 {
     Object* first = NewWindow();

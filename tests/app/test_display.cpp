@@ -126,16 +126,24 @@ TEST_F(CanvasTest, ZoomTextThatIsNoNumberChangesNothing)
     EXPECT_TRUE(log.Calls().empty());
 }
 
-TEST_F(CanvasTest, ScrollingSetsTheOffsetsAndZoomingWhileScrolledShortensTheVirtualWidth)
+TEST_F(CanvasTest, ScrollingSetsTheOffsetsAndZoomingWhileScrolledKeepsTheWholePageInReach)
 {
     SizeRecorder widths(canvas, MUIA_Display_VirtualWidth);
+    SizeRecorder heights(canvas, MUIA_Display_VirtualHeight);
     SetAttrs(canvas, MUIA_Display_ScrollX, 300, MUIA_Display_ScrollY, 40, TAG_DONE);
     EXPECT_DOUBLE_EQ(D()->GetRenderBuffer()->GetOffsetX(), 300.0);
     EXPECT_DOUBLE_EQ(D()->GetRenderBuffer()->GetOffsetY(), 40.0);
     // One set with both tags renders twice.
     EXPECT_EQ(log.Calls(), (std::vector<std::string>{"AllRedraw", "AllRedraw"}));
     set(canvas, MUIA_Display_Zoom, "100");
-    EXPECT_EQ(widths.values.back(), 840 - 300);
+    EXPECT_EQ(widths.values.back(), 840);
+    EXPECT_EQ(heights.values.back(), 1188);
+    // Zoomed in and scrolled far, the same zoom again keeps the range.
+    set(canvas, MUIA_Display_Zoom, "300");
+    set(canvas, MUIA_Display_ScrollX, 1500);
+    set(canvas, MUIA_Display_Zoom, "300");
+    EXPECT_EQ(widths.values.back(), 2520);
+    EXPECT_EQ(heights.values.back(), 3564);
 }
 
 TEST_F(CanvasTest, UpdatePageSizeFollowsTheProjectsPage)
