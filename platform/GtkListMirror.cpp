@@ -36,6 +36,29 @@ GtkListMirror::~GtkListMirror()
     g_object_unref(store_);
 }
 
+void GtkListMirror::NativeMinimum(int& width, int& height)
+{
+    GtkMirror::NativeMinimum(width, height);
+    if (!internal::ListShowsEveryEntry(GetObject()) || rows_.empty())
+        return;
+    // The view measures its rows only once shown; a row's cells tell it now.
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(view_), 0);
+    GtkTreeIter iter;
+    if (!column || !gtk_tree_model_get_iter_first(GTK_TREE_MODEL(store_), &iter))
+        return;
+    gtk_tree_view_column_cell_set_cell_data(column, GTK_TREE_MODEL(store_), &iter, FALSE, FALSE);
+    int cellHeight = 0, separator = 0;
+    gtk_tree_view_column_cell_get_size(column, nullptr, nullptr, nullptr, nullptr, &cellHeight);
+    gtk_widget_style_get(view_, "vertical-separator", &separator, nullptr);
+    PangoLayout* layout = gtk_widget_create_pango_layout(view_, "Xg");
+    int textWidth = 0, textHeight = 0;
+    pango_layout_get_pixel_size(layout, &textWidth, &textHeight);
+    g_object_unref(layout);
+    const int rows = static_cast<int>(rows_.size()) * (std::max(cellHeight, textHeight) + separator);
+    // The frame around the rows (shadow in) takes a few pixels.
+    height = std::max(height, rows + 6);
+}
+
 void GtkListMirror::Rebuild()
 {
     Object* obj = GetObject();

@@ -16,6 +16,8 @@ public:
     explicit GtkListMirror(Object* obj);
     ~GtkListMirror() override;
     bool NeedsNativeWidth() const override { return false; }
+    // A pop-up's list needs the height of every row it holds.
+    void NativeMinimum(int& width, int& height) override;
 
 protected:
     void DoRefresh(ULONG attr) override;

@@ -31,6 +31,7 @@ struct ListData {
     bool quiet = false;
     bool showDropMarks = false;
     bool dragSortable = false;
+    bool showEveryEntry = false;
     LONG dropMark = -1;
     LONG minLineHeight = kMinLineHeight;
     std::string format;
@@ -364,7 +365,9 @@ IPTR ListDispatcher(IClass* cl, Object* obj, Msg msg)
         mm->DefWidth += 120;
         mm->MaxWidth += MUI_MAXMAX;
         mm->MinHeight += static_cast<WORD>(LineHeight(d) * (d->title ? 2 : 1));
-        mm->DefHeight += static_cast<WORD>(LineHeight(d) * 6);
+        // A pop-up's list is as tall as its entries, so none needs scrolling to.
+        const size_t rows = d->showEveryEntry ? std::max<size_t>(d->entries.size(), 1) : 6;
+        mm->DefHeight += static_cast<WORD>(LineHeight(d) * static_cast<int>(rows));
         mm->MaxHeight += MUI_MAXMAX;
         return 0;
     }
@@ -438,6 +441,17 @@ IClass* ListviewClass()
 {
     static IClass* cl = MakeBuiltinClass(MUIC_Listview, GroupClass(), 0, ListviewDispatcher);
     return cl;
+}
+
+void ListShowEveryEntry(Object* list)
+{
+    if (list && IsA(list, ListClass()))
+        ListOf(list)->showEveryEntry = true;
+}
+
+bool ListShowsEveryEntry(Object* list)
+{
+    return list && IsA(list, ListClass()) && ListOf(list)->showEveryEntry;
 }
 
 } // namespace internal

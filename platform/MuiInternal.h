@@ -65,6 +65,9 @@ IClass* PopobjectClass();
 IClass* PoplistClass();
 IClass* PopaslClass();
 IClass* ListviewClass();
+// A list that asks for the height of all its entries (a pop-up's).
+void ListShowEveryEntry(Object* list);
+bool ListShowsEveryEntry(Object* list);
 IClass* RegisterClass_();
 IClass* VirtgroupClass();
 IClass* ScrollgroupClass();

@@ -232,21 +232,26 @@ IPTR PoplistDispatcher(IClass* cl, Object* obj, Msg msg)
         TagItem tags[] = {{MUIA_Popobject_Object, reinterpret_cast<IPTR>(list)}, {TAG_MORE, reinterpret_cast<IPTR>(m->ops_AttrList)}};
         opSet withList{OM_NEW, tags, nullptr};
         Object* created = reinterpret_cast<Object*>(DoSuperMethodA(cl, obj, reinterpret_cast<Msg>(&withList)));
-        if (created)
+        if (created) {
             Pop(created)->list = list;
+            ListShowEveryEntry(list);
+        }
         return reinterpret_cast<IPTR>(created);
     }
     case MUIM_Poplist_Choose: {
-        // The chosen text goes into the string; acknowledging it is the user's next step.
+        // The chosen text goes into the string and is taken at once, as if
+        // acknowledged: a pick is the user's whole answer.
         PopData* d = Pop(obj);
         LONG index = static_cast<LONG>(reinterpret_cast<MUIP_Poplist_Choose*>(msg)->index);
         APTR entry = nullptr;
         DoMethod(d->list, MUIM_List_GetEntry, index, &entry);
-        if (entry && d->string)
-            set(d->string, MUIA_String_Contents, static_cast<const char*>(entry));
         if (d->list)
             set(d->list, MUIA_List_Active, index);
         PopobjectClose(obj, d, false);
+        if (entry && d->string) {
+            set(d->string, MUIA_String_Contents, static_cast<const char*>(entry));
+            set(d->string, MUIA_String_Acknowledge, XGET(d->string, MUIA_String_Contents));
+        }
         return entry != nullptr;
     }
     default: return PopDispatcher(cl, obj, msg, PopKind::List);

@@ -153,7 +153,7 @@ TEST_F(DrawingWindowTest, AToolTheProgramLacksCannotBeChosen)
     }
 }
 
-TEST_F(DrawingWindowTest, AZoomPresetAcknowledgedSetsTheScale)
+TEST_F(DrawingWindowTest, AZoomPresetPickedSetsTheScaleAtOnce)
 {
     Object* window = NewWindow();
     ASSERT_NE(nullptr, window);
@@ -165,7 +165,6 @@ TEST_F(DrawingWindowTest, AZoomPresetAcknowledgedSetsTheScale)
     for (Case c : {Case{1, " 25", 1.0}, Case{4, "200", 8.0}, Case{0, " 10", 0.4}, Case{3, "100", 4.0}}) {
         DoMethod(Parts(window)->zoomField, MUIM_Poplist_Choose, c.preset);
         EXPECT_EQ(c.text, StringOf(Parts(window)->zoomString));
-        mui::UserAcknowledged(Parts(window)->zoomString);
         EXPECT_DOUBLE_EQ(c.scale, Buffer(window)->GetScale()) << c.text;
     }
 }

@@ -149,6 +149,35 @@ TEST_F(GtkListTest, PopupListChoosesTheEntryClicked)
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(WidgetOf(string))), " 25");
 }
 
+TEST_F(GtkListTest, PopupListShowsEveryEntryWithoutScrolling)
+{
+    static const char* presets[] = {" 10", " 25", " 50", "100", "200", "300", "400", nullptr};
+    Object* string = MUI_NewObject(MUIC_String, MUIA_String_Contents, "100", TAG_DONE);
+    Object* button = MUI_MakeObject(MUIO_PopButton, MUII_PopUp);
+    Object* pop = MUI_NewObject(MUIC_Poplist, MUIA_Popstring_String, string, MUIA_Popstring_Button, button,
+                                MUIA_Poplist_Array, presets, TAG_DONE);
+    Object* window = OpenWindowWith(pop);
+    ASSERT_TRUE(Mapped(window));
+    gtk_button_clicked(GTK_BUTTON(WidgetOf(button)));
+    Drain();
+    Object* list = reinterpret_cast<Object*>(XGET(pop, MUIA_Popobject_Object));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return WidgetOf(list) && gtk_widget_get_mapped(WidgetOf(list)); }));
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(WidgetOf(list)));
+    GdkRectangle last{};
+    ASSERT_TRUE(RunUntil([&] {
+        GtkTreePath* path = gtk_tree_path_new_from_indices(6, -1);
+        gtk_tree_view_get_background_area(GTK_TREE_VIEW(view), path, nullptr, &last);
+        gtk_tree_path_free(path);
+        return last.height > 0;
+    }));
+    // The last row lies wholly inside the shown part of the rows.
+    EXPECT_LE(last.y + last.height, gtk_widget_get_allocated_height(view));
+    GtkAdjustment* rows = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+    EXPECT_LE(gtk_adjustment_get_upper(rows), gtk_adjustment_get_page_size(rows) + 0.5);
+    DoMethod(pop, MUIM_Popstring_Close, FALSE);
+}
+
 // Rows of a dash list: each shows a picture made from a bitmap object.
 struct ImageRows {
     static IPTR Display(Hook* hook, APTR array, APTR entry)
