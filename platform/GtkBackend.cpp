@@ -194,7 +194,12 @@ RastPort* GtkBackend::OpenWindow(Object* windowObject, Window* window)
     IBox stored{};
     std::string base = app ? TextOf(XGET(app, MUIA_Application_Base)) : std::string();
     // The layer remembers places within a run; across runs they come from our file.
-    if (app && w->id && !ApplicationRecallWindowBox(app, w->id, known) && places_->Find(base, w->id, stored)) {
+    // A second window of a kind already open keeps the cascaded place the layer gave it.
+    bool kindOpen = false;
+    for (const auto& [other, view] : views_)
+        kindOpen = kindOpen || (other != windowObject && WindowDataOf(other) && WindowDataOf(other)->id == w->id);
+    if (app && w->id && !kindOpen && !ApplicationRecallWindowBox(app, w->id, known) &&
+        places_->Find(base, w->id, stored)) {
         window->LeftEdge = stored.Left;
         window->TopEdge = stored.Top;
         if (w->sizeGadget && w->root) {

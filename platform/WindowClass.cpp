@@ -103,6 +103,39 @@ void LayoutWindow(Object* obj, WindowData* w)
     (void)obj;
 }
 
+constexpr int kCascadeStep = 30;
+
+// The window of the same id opened last while it is still open, or null.
+const WindowData* LastOpenedLike(Object* app, Object* obj, ULONG id)
+{
+    const WindowData* last = nullptr;
+    for (Object* other = FirstChild(app); other; other = NextSibling(other)) {
+        const WindowData* o = other != obj ? WinData(other) : nullptr;
+        if (o && o->open && o->win && o->id == id && (!last || o->openedAs > last->openedAs))
+            last = o;
+    }
+    return last;
+}
+
+// A window of a kind already on the screen (a second drawing) opens offset
+// from the last one of its kind instead of exactly over it; along an axis
+// where the step would leave the screen it starts again at its own place.
+void Cascade(Object* app, Object* obj, const WindowData* w, const Screen* screen, int width, int height, LONG& left,
+             LONG& top)
+{
+    if (!w->id || w->borderless)
+        return;
+    const WindowData* last = LastOpenedLike(app, obj, w->id);
+    if (!last)
+        return;
+    const LONG nextLeft = last->win->LeftEdge + kCascadeStep;
+    const LONG nextTop = last->win->TopEdge + kCascadeStep;
+    if (nextLeft + width <= screen->Width)
+        left = nextLeft;
+    if (nextTop + height <= screen->Height)
+        top = nextTop;
+}
+
 void ShowAndDraw(Object* obj, WindowData* w)
 {
     if (!w->root)
@@ -145,6 +178,9 @@ bool OpenWindow(Object* obj, WindowData* w)
         left = std::max(0, (screen->Width - width) / 2);
     if (top < 0)
         top = std::max(0, (screen->Height - height) / 2);
+    Cascade(app, obj, w, screen, width, height, left, top);
+    static unsigned long windowsOpened = 0;
+    w->openedAs = ++windowsOpened;
 
     w->win = new Window{};
     w->win->LeftEdge = static_cast<WORD>(left);

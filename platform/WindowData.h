@@ -36,6 +36,7 @@ struct WindowData {
     Object* activeObject = nullptr;
     Object* pressed = nullptr;        // the RelVerify gadget under a held button
 
+    unsigned long openedAs = 0;       // the how-manieth window opened, for cascading
     Window* win = nullptr;            // while open
     RastPort* rp = nullptr;           // the backend's surface while open
     MUI_RenderInfo mri{};

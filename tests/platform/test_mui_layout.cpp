@@ -198,3 +198,39 @@ TEST_F(MuiLayout, AScrollgroupKeepsRoomForItsScrollersBesideTheContents)
 }
 
 } // namespace
+
+namespace {
+
+// Windows of one kind cascade: each opens offset from the last one of its
+// kind still open, never exactly over it, and always inside the screen.
+TEST_F(MuiLayout, WindowsOfOneKindOpenOffsetFromTheLastOne)
+{
+    app_ = MUI_NewObject(MUIC_Application, TAG_DONE);
+    auto openAt = [&](ULONG id, LONG left, LONG top, LONG height) {
+        Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_ID, id, MUIA_Window_LeftEdge, left,
+                                       MUIA_Window_TopEdge, top, MUIA_Window_Width, 400, MUIA_Window_Height, height,
+                                       MUIA_Window_RootObject, MUI_NewObject(MUIC_Rectangle, TAG_DONE), TAG_DONE);
+        DoMethod(app_, OM_ADDMEMBER, window);
+        set(window, MUIA_Window_Open, TRUE);
+        return mui::WindowStruct(window);
+    };
+    const ULONG drawing = 0x4d41494e, other = 0x544f4f4c;
+    Window* first = openAt(drawing, 310, 60, 300);
+    Window* second = openAt(drawing, 310, 60, 300);
+    Window* third = openAt(drawing, 310, 60, 300);
+    Window* unlike = openAt(other, 310, 60, 300);
+    EXPECT_EQ(first->LeftEdge, 310);
+    EXPECT_EQ(first->TopEdge, 60);
+    EXPECT_EQ(second->LeftEdge, 340);
+    EXPECT_EQ(second->TopEdge, 90);
+    EXPECT_EQ(third->LeftEdge, 370);
+    EXPECT_EQ(third->TopEdge, 120);
+    EXPECT_EQ(unlike->LeftEdge, 310) << "another kind of window keeps its place";
+    // A step that would leave the screen is not taken along that axis.
+    Window* tall = openAt(drawing, 310, 60, kScreenHeight - 130);
+    EXPECT_EQ(tall->LeftEdge, 400);
+    EXPECT_EQ(tall->TopEdge, 60);
+    EXPECT_LE(tall->TopEdge + tall->Height, kScreenHeight);
+}
+
+} // namespace
