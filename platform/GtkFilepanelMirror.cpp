@@ -26,6 +26,10 @@ GtkFilepanelMirror::GtkFilepanelMirror(Object* obj) : GtkMirror(obj)
 
 void GtkFilepanelMirror::DoRefresh(ULONG)
 {
+    // The drawer and the file taken from the field change one after the
+    // other; writing either back would rewrite what the user is typing.
+    if (taking_)
+        return;
     std::string path = ToUtf8(internal::TextOf(XGET(GetObject(), MUIA_Filepanel_Path)));
     std::string typed = gtk_entry_get_text(GTK_ENTRY(entry_));
     // What the user is typing may name the same path in other words ("a/" for "a").
@@ -37,7 +41,9 @@ void GtkFilepanelMirror::TakePath(const std::string& path)
 {
     std::string drawer = DrawerOf(path);
     std::string file = FilePart(path.c_str());
+    taking_ = true;
     SetAttrs(GetObject(), MUIA_Filepanel_Drawer, drawer.c_str(), MUIA_Filepanel_File, file.c_str(), TAG_DONE);
+    taking_ = false;
     if (GtkBackend* backend = GtkBackend::Current())
         backend->InputArrived();
 }

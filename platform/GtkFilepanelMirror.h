@@ -22,6 +22,7 @@ private:
     void TakePath(const std::string& path);
 
     GtkWidget* entry_;
+    bool taking_ = false;   // while the field's text goes into the object
 };
 
 } // namespace gtk

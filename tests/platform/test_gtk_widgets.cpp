@@ -302,6 +302,28 @@ TEST_F(GtkWidgetTest, ListRowsAndColoursFollowTheirObjects)
     gtk_entry_set_text(GTK_ENTRY(entry), "/var/b.png");
     EXPECT_STREQ(reinterpret_cast<const char*>(XGET(k_.filepanel, MUIA_Filepanel_Drawer)), "/var");
     EXPECT_STREQ(reinterpret_cast<const char*>(XGET(k_.filepanel, MUIA_Filepanel_File)), "b.png");
+
+    // Typed one key at a time, the field holds exactly what was typed.
+    struct Case {
+        const char* typed;
+        const char* drawer;
+        const char* file;
+    };
+    for (const Case& c : {Case{"/a/b/c.png", "/a/b", "c.png"}, Case{"/", "/", ""}, Case{"x//y.png", "x/", "y.png"},
+                          Case{"pics/", "pics", ""}}) {
+        gtk_entry_set_text(GTK_ENTRY(entry), "");
+        for (const char* key = c.typed; *key; ++key) {
+            gint at = gtk_editable_get_position(GTK_EDITABLE(entry));
+            gtk_editable_insert_text(GTK_EDITABLE(entry), key, 1, &at);
+            gtk_editable_set_position(GTK_EDITABLE(entry), at);
+        }
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), c.typed);
+        EXPECT_STREQ(reinterpret_cast<const char*>(XGET(k_.filepanel, MUIA_Filepanel_Drawer)), c.drawer) << c.typed;
+        EXPECT_STREQ(reinterpret_cast<const char*>(XGET(k_.filepanel, MUIA_Filepanel_File)), c.file) << c.typed;
+    }
+    // A program's change still shows.
+    SetAttrs(k_.filepanel, MUIA_Filepanel_Drawer, "/srv", MUIA_Filepanel_File, "d.png", TAG_DONE);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), "/srv/d.png");
 }
 
 } // namespace
