@@ -263,9 +263,10 @@ bool DocumentActions::Load(const std::string& path)
     // unlinks it stays in memory.
     canvas.ReplaceProject(drawing);
     canvas.UpdatePageSize();
+    // Named before the tree is filled: the tree's project row shows the name.
+    BelongTo(drawing, path);
     if (Object* app = Application())
         DoMethod(app, MUIM_ObjectWindow_RefreshTree, drawing);
-    BelongTo(drawing, path);
     return true;
 }
 

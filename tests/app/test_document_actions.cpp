@@ -14,6 +14,7 @@
 #include "model/GL_Line.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
+#include "panels/ObjectWindow.h"
 #include "platform/Asl.h"
 #include "platform/Dos.h"
 #include "platform/MuiBackend.h"
@@ -537,6 +538,44 @@ TEST_F(DocumentActionsTest, TheToolIsBrokenOffWhileTheOldDrawingIsStillInPlace)
     EXPECT_EQ(BreakWitness::breaks, 0);
     EXPECT_TRUE(loaded->IsInDrawing(BreakWitness::building));
     BreakWitness::building = nullptr;
+}
+
+TEST_F(DocumentActionsTest, TheTreeShowsTheOpenedFilesNameAtOnce)
+{
+    Object* objects = NewObject(FindClass("ObjectWindow"), nullptr, TAG_DONE);
+    ASSERT_NE(objects, nullptr);
+    DoMethod(app, OM_ADDMEMBER, objects);
+    set(app, MUIA_Application_ObjectWindow, objects);
+    Object* tree = static_cast<ObjectWindowData*>(INST_DATA(FindClass("ObjectWindow"), objects))->tree;
+
+    // The rows as the tree shows them when it is filled again (a screen
+    // shows them then and keeps them until something changes).
+    struct Shown {
+        Hook hook{};
+        Object* tree = nullptr;
+        std::vector<std::string> projectRow;
+        static IPTR Entry(Hook* h, APTR, APTR)
+        {
+            auto* self = static_cast<Shown*>(h->h_Data);
+            self->projectRow = mui::TreeRowTexts(self->tree, 0);
+            return 0;
+        }
+    } shown;
+    shown.hook.h_Entry = &Shown::Entry;
+    shown.hook.h_Data = &shown;
+    shown.tree = tree;
+    DoMethod(tree, MUIM_Notify, MUIA_Listtree_Quiet, FALSE, MUIV_Notify_Self, 2, MUIM_CallHook, &shown.hook);
+
+    const std::string path = PathOf("plan.svg");
+    AddRectangle(Drawing(), "in the file", 10, 10, 20, 20);
+    SaveTo(PathOf("first.svg"));
+    std::filesystem::copy_file(PathOf("first.svg"), path);
+    LoadFrom(path);
+    ASSERT_EQ(Drawing()->GetName(), path);
+    const std::vector<std::string> projectRow = shown.projectRow;
+    ASSERT_EQ(projectRow.size(), 2u);
+    EXPECT_NE(projectRow[1].find("plan.svg"), std::string::npos) << projectRow[1];
+    EXPECT_EQ(projectRow[1].find("Unnamed"), std::string::npos) << projectRow[1];
 }
 
 TEST_F(DocumentActionsTest, TheContextMenuOffersBreakWhichReachesTheToolAndDiscardsItsObject)
