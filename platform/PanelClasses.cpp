@@ -87,7 +87,12 @@ std::string AboutText(Object* app, const std::string& credits)
     if (app) {
         text += TextOf(XGET(app, MUIA_Application_Title));
         text += MUIX_N "\n";
-        text += TextOf(XGET(app, MUIA_Application_Version));
+        // The version string carries its marker for version tools, not for readers.
+        std::string version = TextOf(XGET(app, MUIA_Application_Version));
+        const std::string marker = "$VER: ";
+        if (version.compare(0, marker.size(), marker) == 0)
+            version.erase(0, marker.size());
+        text += version;
         text += "\n";
         text += TextOf(XGET(app, MUIA_Application_Copyright));
         text += "\n\n";

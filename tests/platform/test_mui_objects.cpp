@@ -163,3 +163,25 @@ TEST(MuiObjects, GroupChildrenAreWalkedInOrderAndFoundByUserData)
     EXPECT_EQ(reinterpret_cast<MUI_ChildList*>(XGET(group, MUIA_Group_ChildList))->lh_Head, inner);
     MUI_DisposeObject(group);
 }
+
+namespace {
+
+// The about window shows the version as readers read it: without the
+// marker that version tools look for.
+TEST(MuiAbout, TheVersionShowsWithoutItsMarker)
+{
+    Object* about = MUI_NewObject(MUIC_Aboutbox, MUIA_Aboutbox_Credits, "Thanks", TAG_DONE);
+    Object* app = MUI_NewObject(MUIC_Application, MUIA_Application_Title, "Thing",
+                                MUIA_Application_Version, "$VER: Thing 2.1 (1.1.2027)", MUIA_Application_Window,
+                                about, TAG_DONE);
+    ASSERT_NE(app, nullptr);
+    set(about, MUIA_Window_Open, TRUE);
+    Object* text = reinterpret_cast<Object*>(XGET(about, MUIA_Window_RootObject));
+    ASSERT_NE(text, nullptr);
+    const std::string shown = reinterpret_cast<const char*>(XGET(text, MUIA_Text_Contents));
+    EXPECT_NE(shown.find("Thing 2.1 (1.1.2027)"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("$VER"), std::string::npos) << shown;
+    MUI_DisposeObject(app);
+}
+
+} // namespace
