@@ -6,6 +6,10 @@
 namespace mui {
 namespace gtk {
 
+namespace {
+constexpr int kBarTitleLineMinimum = 12;
+}
+
 GtkLabelMirror::GtkLabelMirror(Object* obj) : GtkMirror(obj)
 {
     isText_ = KindOf(obj) == WidgetKind::Text;
@@ -28,11 +32,14 @@ GtkLabelMirror::GtkLabelMirror(Object* obj) : GtkMirror(obj)
     }
     const char* title = reinterpret_cast<const char*>(XGET(obj, MUIA_Rectangle_BarTitle));
     if (title && *title) {
+        isBarTitle_ = true;
         GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
         label_ = gtk_label_new(nullptr);
         gtk_label_set_markup(GTK_LABEL(label_), TextCodesToMarkup(std::string(MUIX_B) + title).markup.c_str());
         GtkWidget* line = gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
         gtk_widget_set_valign(line, GTK_ALIGN_CENTER);
+        // Titles side by side stay apart: each keeps a stretch of its line.
+        gtk_widget_set_size_request(line, kBarTitleLineMinimum, -1);
         gtk_box_pack_start(GTK_BOX(row), label_, FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(row), line, TRUE, TRUE, 0);
         SetWidget(row);

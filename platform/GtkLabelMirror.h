@@ -10,8 +10,9 @@ namespace gtk {
 class GtkLabelMirror : public GtkMirror {
 public:
     explicit GtkLabelMirror(Object* obj);
-    // A text needs its whole width where the layer gives it a minimum at all.
-    bool NeedsNativeWidth() const override { return isText_; }
+    // A text needs its whole width where the layer gives it a minimum at
+    // all; a bar title its bold title and a piece of its line.
+    bool NeedsNativeWidth() const override { return isText_ || isBarTitle_; }
     void NativeMinimum(int& width, int& height) override;
 
 protected:
@@ -20,6 +21,7 @@ protected:
 private:
     GtkWidget* label_ = nullptr;   // null for a plain bar
     bool isText_ = false;
+    bool isBarTitle_ = false;
     std::string shown_;
 };
 

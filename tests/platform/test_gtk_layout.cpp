@@ -59,6 +59,45 @@ TEST_F(GtkLayoutTest, AButtonAtItsMinimumWidthShowsItsWholeLabel)
     }
 }
 
+TEST_F(GtkLayoutTest, BarTitlesSideBySideShowTheirWholeTitlesApart)
+{
+    // Two narrow columns under bold titles wider than their contents.
+    auto column = [](const char* title, Object*& bar) {
+        bar = MUI_MakeObject(MUIO_BarTitle, title);
+        return MUI_NewObject(MUIC_Group, MUIA_Group_Child, bar, MUIA_Group_Child,
+                             MUI_NewObject(MUIC_Rectangle, MUIA_FixWidth, 20, MUIA_FixHeight, 10, TAG_DONE), TAG_DONE);
+    };
+    Object* first = nullptr;
+    Object* second = nullptr;
+    Object* row = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, column("Resolution", first),
+                                MUIA_Group_Child, column("View", second), TAG_DONE);
+    Object* root = MUI_NewObject(MUIC_Group, MUIA_Group_Child, row, MUIA_Group_Child,
+                                 MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
+    Object* window = OpenWindowWith(root);
+    ASSERT_TRUE(Mapped(window));
+    auto titleLabel = [this](Object* bar) -> GtkWidget* {
+        GtkWidget* box = WidgetOf(bar);
+        if (!box || !GTK_IS_CONTAINER(box))
+            return nullptr;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+        GtkWidget* label = children && GTK_IS_LABEL(children->data) ? GTK_WIDGET(children->data) : nullptr;
+        g_list_free(children);
+        return label;
+    };
+    GtkWidget* left = titleLabel(first);
+    GtkWidget* right = titleLabel(second);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(left, &minimum, &natural);
+    EXPECT_GE(gtk_widget_get_allocated_width(left), natural) << "the whole first title shows";
+    int leftEnd = 0, rightStart = 0, y = 0;
+    gtk_widget_translate_coordinates(left, WidgetOf(first), gtk_widget_get_allocated_width(left), 0, &leftEnd, &y);
+    gtk_widget_translate_coordinates(WidgetOf(first), gtk_widget_get_toplevel(left), leftEnd, 0, &leftEnd, &y);
+    gtk_widget_translate_coordinates(right, gtk_widget_get_toplevel(right), 0, 0, &rightStart, &y);
+    EXPECT_GE(rightStart - leftEnd, 10) << "the titles do not run together";
+}
+
 TEST_F(GtkLayoutTest, AKnobAtItsMinimumWidthHoldsItsLongestValueAndItsButtons)
 {
     Object* knob = MUI_NewObject(MUIC_Knob, MUIA_Numeric_Min, 0, MUIA_Numeric_Max, 100, MUIA_Numeric_Value, 100,
