@@ -232,6 +232,7 @@ IPTR ObjectWindow::New(IClass* cl, Object* obj, opSet* msg)
         return 0;
     ObjectWindowData* d = new (INST_DATA(cl, created)) ObjectWindowData(parts);
     d->newObjectStyle = NewObjectStyle();
+    ShowNewObjectStyle(d);
     Connect(created, d);
     return reinterpret_cast<IPTR>(created);
 }
@@ -396,6 +397,13 @@ void ObjectWindow::SelectEntry(ObjectWindowData* d, GL_Object* object)
         MUI_Redraw(d->tree, MADF_DRAWOBJECT);
 }
 
+// With no object shown the line page shows the style the next new object gets.
+void ObjectWindow::ShowNewObjectStyle(ObjectWindowData* d)
+{
+    LineStyle shown = d->newObjectStyle;
+    nnset(d->lineStylePage, MUIA_LineStyleGroup_Style, &shown);
+}
+
 // When another drawing is shown, no page may go on editing an object of the
 // drawing shown before.
 void ObjectWindow::ForgetShownObject(Object* obj, ObjectWindowData* d)
@@ -408,6 +416,7 @@ void ObjectWindow::ForgetShownObject(Object* obj, ObjectWindowData* d)
         Show(d->placeholder, true);
     DoMethod(d->propertiesContainer, MUIM_Group_ExitChange);
     nnset(d->fillPage, MUIA_FillGroup_Filler, nullptr);
+    ShowNewObjectStyle(d);
     nnset(d->nameField, MUIA_String_Contents, "");
     set(obj, MUIA_ObjectWindow_Object, nullptr);
 }

@@ -108,6 +108,7 @@ private:
     static void TakeOutProperties(ObjectWindowData* d);
     static void SelectEntry(ObjectWindowData* d, GL_Object* object);
     static void ForgetShownObject(Object* obj, ObjectWindowData* d);
+    static void ShowNewObjectStyle(ObjectWindowData* d);
 
     static void RefreshTree(Object* obj, ObjectWindowData* d, GL_Project* project);
     static void InsertChildren(ObjectWindowData* d, GL_List* list, MUIS_Listtree_TreeNode* listNode);

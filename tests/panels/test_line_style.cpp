@@ -144,6 +144,39 @@ protected:
     GL_Rectangle* rect = nullptr;
 };
 
+// With nothing selected the page shows what the next new object gets.
+TEST_F(LineStyleTest, WithNothingSelectedThePageShowsTheStyleOfNewObjects)
+{
+    const LineStyle* made = reinterpret_cast<const LineStyle*>(
+        DoMethod(window, MUIM_ObjectWindow_GetTemplate, MUIV_ObjectWindow_GetTemplate_NewObject));
+    ASSERT_NE(made, nullptr);
+    auto expectShown = [&](const char* when) {
+        EXPECT_EQ(XGET(Page()->joinCycle, MUIA_Cycle_Active), IPTR(made->join)) << when;
+        EXPECT_EQ(XGET(Page()->capCycle, MUIA_Cycle_Active), IPTR(made->cap)) << when;
+        EXPECT_EQ(Page()->shownStyle.join, made->join) << when;
+        EXPECT_DOUBLE_EQ(Page()->shownStyle.width, made->width) << when;
+        EXPECT_EQ(Page()->shownStyle.color, made->color) << when;
+    };
+    expectShown("after the tree was filled");
+    LineStyle round = LineStyleGroup::InitialStyle();
+    round.join = LINEJOIN_ROUND;
+    round.width = 3.0;
+    Select(round);
+    ASSERT_EQ(XGET(Page()->joinCycle, MUIA_Cycle_Active), IPTR(LINEJOIN_ROUND));
+    // Another drawing shown: nothing is selected again.
+    DoMethod(window, MUIM_ObjectWindow_RefreshTree, project);
+    expectShown("after another drawing was shown");
+    EXPECT_EQ(rect->GetStyle().join, LINEJOIN_ROUND) << "showing sends nothing to the object";
+
+    Object* fresh = NewObject(FindClass("ObjectWindow"), nullptr, TAG_DONE);
+    ASSERT_NE(fresh, nullptr);
+    auto* freshData = static_cast<ObjectWindowData*>(INST_DATA(FindClass("ObjectWindow"), fresh));
+    auto* freshPage =
+        static_cast<LineStyleGroupData*>(INST_DATA(FindClass("LineStyleGroup"), freshData->lineStylePage));
+    EXPECT_EQ(XGET(freshPage->joinCycle, MUIA_Cycle_Active), IPTR(LINEJOIN_SHARP)) << "a new window";
+    MUI_DisposeObject(fresh);
+}
+
 TEST_F(LineStyleTest, ShowingAStyleFillsTheWidgetsAndSendsNothingBack)
 {
     LineStyle s = ShownStyle();
