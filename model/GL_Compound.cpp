@@ -243,6 +243,11 @@ void GL_Compound::Add(GL_Object* member)
 
 void GL_Compound::Remove(GL_Object* member)
 {
+    const bool ours = member && member->GetParent() == this;
     GL_List::Remove(member);
+    // A member that took the group's fill keeps its look with a fill of its
+    // own: the marker means nothing outside the group.
+    if (ours && member->GetFiller(0) == &sharedParentFiller)
+        member->SetFiller(filler ? filler->Clone() : nullptr);
     UpdateBBox();
 }

@@ -158,10 +158,19 @@ TEST(CompoundMembers, FillOfGroupIsInheritedThroughTheSharedParentFiller)
         } else {
             EXPECT_EQ(line->GetFiller(0), own);
         }
-        // Taken out again, the member keeps what it had in the group.
-        GL_Filler* inGroup = line->GetFiller(0);
+        // Taken out again, a member that took the group's fill gets a copy
+        // of it, so it looks the same; any other keeps its own.
         group->Remove(line);
-        EXPECT_EQ(line->GetFiller(0), inGroup);
+        GL_Filler* outside = line->GetFiller(0);
+        if (c.expectShared) {
+            ASSERT_NE(outside, nullptr);
+            EXPECT_NE(outside, &sharedParentFiller);
+            EXPECT_NE(outside, group->GetFiller(0));
+            EXPECT_EQ(outside->GetType(), FILLTYPE_SOLID);
+            EXPECT_EQ(outside->GetColor(), 0xFF00FF00u);
+        } else {
+            EXPECT_EQ(outside, own);
+        }
         group->Add(line);
     }
     // Dropping the fillers of a tree only unlinks the shared one.
@@ -171,6 +180,15 @@ TEST(CompoundMembers, FillOfGroupIsInheritedThroughTheSharedParentFiller)
     group->DeleteFiller();
     EXPECT_EQ(group->GetChild(0)->GetFiller(0), nullptr);
     EXPECT_EQ(sharedParentFiller.GetType(), FILLTYPE_PARENT);
+
+    // A member of a group whose fill was taken away leaves with no fill.
+    GroupPtr unfilled(new GL_Compound());
+    GL_Line* member = MakeLine(0, 0, 1, 1);
+    member->SetFiller(&sharedParentFiller);
+    unfilled->Add(member);
+    unfilled->Remove(member);
+    EXPECT_EQ(member->GetFiller(0), nullptr);
+    unfilled->Add(member);
 }
 
 TEST(CompoundMembers, TransformsActOnEveryMemberAndTheBoxFollows)
