@@ -20,6 +20,7 @@ enum : int32_t {
     TXT_NO_FILL = 61,
     TXT_ONE_COLOR = 62,
     TXT_PICTURE = 63,
+    TXT_LINEAR_GRADIENT = 64,
     TXT_ALPHA = 65,
     TXT_CROP = 66,
     TXT_CROP_TOP = 67,
@@ -46,6 +47,8 @@ void FillModeEntries()
     FillGroup::FillModeNames[0] = GetString(TXT_NO_FILL);
     FillGroup::FillModeNames[1] = GetString(TXT_ONE_COLOR);
     FillGroup::FillModeNames[2] = GetString(TXT_PICTURE);
+    // A gradient read from a file shows as what it is, and can be chosen.
+    FillGroup::FillModeNames[3] = GetString(TXT_LINEAR_GRADIENT);
 }
 
 Object* NewRegistered(const char* name)
@@ -133,7 +136,7 @@ Object* PicturePage(FillGroupData& parts)
 
 } // namespace
 
-const char* FillGroup::FillModeNames[4] = {nullptr, nullptr, nullptr, nullptr};
+const char* FillGroup::FillModeNames[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 MUI_CustomClass* CreateFillGroupClass()
 {
@@ -250,11 +253,8 @@ void FillGroup::ShowFiller(FillGroupData* d, GL_Filler* filler)
     if (filler && filler->GetType() == FILLTYPE_GRADIENT)
         gradient = static_cast<GL_GradientFiller*>(filler);
     nnset(d->gradientEditor, MUIA_GradientFill_Filler, gradient);
-    if (filler && filler->GetType() == FILLTYPE_PARENT) {
-        // A member of a filled group takes the group's fill.
-        set(d->contentGroup, MUIA_ShowMe, FALSE);
-        return;
-    }
+    // A member of a filled group takes the group's fill and has none of its
+    // own; every mode stays on offer to give it one.
     set(d->contentGroup, MUIA_ShowMe, TRUE);
     switch (filler ? filler->GetType() : FILLTYPE_NONE) {
     case FILLTYPE_SOLID:

@@ -60,7 +60,7 @@ public:
     static MUI_CustomClass* CreateClass();
 
     // The cycle's entries, null-ended; entry i makes a filler of FillType i.
-    static const char* FillModeNames[4];
+    static const char* FillModeNames[5];
 
     // The pages of the page group, in order.
     enum Page : LONG { PAGE_NONE = 0, PAGE_COLOR = 1, PAGE_PICTURE = 2, PAGE_GRADIENT = 3 };

@@ -163,7 +163,8 @@ TEST_F(FillGroupTest, ShowsEachKindOfFillerWithoutWritingIt)
     EXPECT_EQ(FillGroup::FillModeNames[0], std::string("No Fill"));
     EXPECT_EQ(FillGroup::FillModeNames[1], std::string("1 color"));
     EXPECT_EQ(FillGroup::FillModeNames[2], std::string("Picture"));
-    EXPECT_EQ(FillGroup::FillModeNames[3], nullptr);
+    EXPECT_EQ(FillGroup::FillModeNames[3], std::string("linear Gradient"));
+    EXPECT_EQ(FillGroup::FillModeNames[4], nullptr);
 
     auto picture = [] {
         auto* p = new GL_PictureFiller();
@@ -180,8 +181,7 @@ TEST_F(FillGroupTest, ShowsEachKindOfFillerWithoutWritingIt)
         {"no filler", [] { return nullptr; }, 0, FillGroup::PAGE_NONE},
         {"one colour", [] { return Solid(0x80ff0000); }, 1, FillGroup::PAGE_COLOR},
         {"picture", picture, 2, FillGroup::PAGE_PICTURE},
-        // The cycle has no gradient entry: it stops at its last one.
-        {"gradient", [] { return new GL_GradientFiller(); }, 2, FillGroup::PAGE_GRADIENT},
+        {"gradient", [] { return new GL_GradientFiller(); }, 3, FillGroup::PAGE_GRADIENT},
     };
     for (const Case& c : cases) {
         Select(c.make());
@@ -200,10 +200,11 @@ TEST_F(FillGroupTest, ShowsEachKindOfFillerWithoutWritingIt)
     Select(picture());
     EXPECT_EQ(FileText(), "/pictures/sky.png");
 
-    // A member of a filled group shows no fill controls; the next unfilled
-    // object shows the cycle again, at "No Fill".
+    // A member of a filled group has no fill of its own: the page offers
+    // every mode to give it one.
     Select(&sharedParentFiller);
-    EXPECT_FALSE(ContentShown());
+    EXPECT_TRUE(ContentShown());
+    EXPECT_EQ(Mode(), 0u);
     EXPECT_EQ(EditorFiller(), nullptr);
     Select(nullptr);
     EXPECT_TRUE(ContentShown());
@@ -219,17 +220,18 @@ TEST_F(FillGroupTest, ChoosingAModeGivesTheObjectANewFillerAndRedraws)
         case FILLTYPE_SOLID: return Solid(0xff123456);
         case FILLTYPE_PICTURE: return new GL_PictureFiller();
         case FILLTYPE_GRADIENT: return new GL_GradientFiller();
+        case FILLTYPE_PARENT: return &sharedParentFiller;
         default: return nullptr;
         }
     };
-    const FillType starts[] = {FILLTYPE_NONE, FILLTYPE_SOLID, FILLTYPE_PICTURE, FILLTYPE_GRADIENT};
-    const LONG modes[] = {0, 1, 2};
+    // Every mode can be chosen from every kind of fill, a group's too.
+    const FillType starts[] = {FILLTYPE_NONE, FILLTYPE_SOLID, FILLTYPE_PICTURE, FILLTYPE_GRADIENT, FILLTYPE_PARENT};
+    const LONG modes[] = {0, 1, 2, 3};
     for (FillType from : starts) {
         for (LONG mode : modes) {
             const std::string what = "from type " + std::to_string(from) + " to mode " + std::to_string(mode);
             Select(start(from));
-            // A gradient is shown at the cycle's last entry, so "Picture" is
-            // no change of the cycle there.
+            EXPECT_EQ(Mode(), from == FILLTYPE_PARENT ? 0u : static_cast<IPTR>(from)) << what;
             if (static_cast<IPTR>(mode) == Mode())
                 continue;
             GL_Filler* before = Filler();
@@ -240,7 +242,7 @@ TEST_F(FillGroupTest, ChoosingAModeGivesTheObjectANewFillerAndRedraws)
                 EXPECT_NE(after, before) << what;
             }
             EXPECT_EQ(Page(), static_cast<IPTR>(mode)) << what;
-            EXPECT_EQ(EditorFiller(), nullptr) << what;
+            EXPECT_EQ(EditorFiller(), mode == FILLTYPE_GRADIENT ? after : nullptr) << what;
             EXPECT_EQ(Refreshes(), 1) << what;
             EXPECT_NE(project->IsModified(), 0) << what;
             EXPECT_EQ(requests, mode == FILLTYPE_PICTURE ? 1 : 0) << what;
