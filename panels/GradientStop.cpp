@@ -193,7 +193,10 @@ void GradientStop::ValuesChanged(GradientStopData* d)
     rebuilt.colour = alpha << 24;
     if (rgb)
         rebuilt.colour = Palette::WithRGB(rebuilt.colour, rgb);
-    rebuilt.offset = static_cast<LONG>(XGET(d->offsetKnob, MUIA_Numeric_Value)) * 0.01;
+    // The knob shows whole percents: a knob left as it was keeps the offset
+    // exact, so that editing the colour rounds nothing else.
+    const LONG knob = static_cast<LONG>(XGET(d->offsetKnob, MUIA_Numeric_Value));
+    rebuilt.offset = knob == KnobValueFor(d->stop.offset) ? d->stop.offset : knob * 0.01;
     d->stop = rebuilt;
     set(d->self, MUIA_GradientStop_Stop, &d->stop);
 }

@@ -282,6 +282,31 @@ TEST_F(GradientEditorTest, EditingAStopWritesItIntoTheFiller)
     EXPECT_EQ(GradientStop::KnobValueFor(std::nan("")), 0);
 }
 
+// An edit changes only what was edited: an offset finer than the knob's
+// whole percents survives a change of colour or alpha.
+TEST_F(GradientEditorTest, EditingAStopsColourKeepsItsExactOffset)
+{
+    ULONG green[3] = {0, 0xffffffffu, 0};
+    struct Case {
+        const char* what;
+        std::function<void(GradientStopData*)> edit;
+        uint32_t colour;
+        double offset;
+    };
+    const Case cases[] = {
+        {"alpha", [](GradientStopData* d) { set(d->alphaSlider, MUIA_Numeric_Value, 64); }, 0x40808080u, 0.333},
+        {"colour", [&](GradientStopData* d) { set(d->colorAdjuster, MUIA_Coloradjust_RGB, green); }, 0xff00ff00u,
+         0.333},
+        {"offset", [](GradientStopData* d) { set(d->offsetKnob, MUIA_Numeric_Value, 50); }, 0xff808080u, 0.5},
+    };
+    for (const Case& c : cases) {
+        Show({{0xff000000, 0.0}, {0xff808080, 0.333}, {0xffffffff, 1.0}});
+        c.edit(StopData(Stop(1)));
+        EXPECT_EQ(filler->GetStop(1).colour, c.colour) << c.what;
+        EXPECT_DOUBLE_EQ(filler->GetStop(1).offset, c.offset) << c.what;
+    }
+}
+
 TEST_F(GradientEditorTest, OneStopLooksSelectedAtATime)
 {
     Show(BlackToWhite());
