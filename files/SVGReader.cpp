@@ -418,6 +418,9 @@ bool ParseSvgColour(const char* text, uint32_t& argb)
             value = (value << 4) | static_cast<unsigned long>(d);
         if (digits == 0)
             return false;
+        // "#rgb" is short for "#rrggbb".
+        if (digits == 3)
+            value = ((value >> 8) & 0xf) * 0x110000 + ((value >> 4) & 0xf) * 0x1100 + (value & 0xf) * 0x11;
         argb = 0xff000000u | static_cast<uint32_t>(value & 0xffffffu);
         return true;
     }

@@ -117,7 +117,7 @@ private:
 // The value of the attribute of exactly that name, or null.
 const char* FindSvgAttribute(const char* name, const char** attributes);
 
-// "rgb(r, g, b)" or "#rrggbb"; on success argb gets the colour with alpha
+// "rgb(r, g, b)", "#rrggbb" or its short form "#rgb"; on success argb gets the colour with alpha
 // 255. Anything else ("none", a colour name, a url) leaves argb unchanged.
 bool ParseSvgColour(const char* text, uint32_t& argb);
 

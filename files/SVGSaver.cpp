@@ -30,6 +30,7 @@
 #include "model/GL_Spline.h"
 #include "model/GL_TextToken.h"
 #include "model/Geometry.h"
+#include "render/RenderBuffer.h"
 #include "render/SplineSegments.h"
 
 namespace {
@@ -436,7 +437,13 @@ void SVGSaver::PutStrokeAttributes(const LineStyle& lineStyle)
     PutUser(lineStyle.width);
     Put("\" ");
     switch (lineStyle.join) {
-    case LINEJOIN_SHARP: Put(" stroke-linejoin=\"miter\" "); break;
+    case LINEJOIN_SHARP:
+        // SVG cuts sharp joins at 4 half widths, our renderer at its own
+        // limit: other programs draw the file as we do only when told it.
+        Put(" stroke-linejoin=\"miter\" stroke-miterlimit=\"");
+        PutInteger(static_cast<long>(RenderBuffer::kMiterLimit));
+        Put("\" ");
+        break;
     case LINEJOIN_ROUND: Put(" stroke-linejoin=\"round\" "); break;
     case LINEJOIN_FLAT: Put(" stroke-linejoin=\"bevel\" "); break;
     default: break;

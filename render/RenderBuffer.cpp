@@ -50,7 +50,7 @@ constexpr uint32_t kSlicerModeRange = 0x800000;
 constexpr uint32_t kSlicerModeFullCircle = 0x1000000;
 constexpr int32_t kSlicerIncreasing = 2;
 constexpr int32_t kSlicerDecreasing = 1;
-constexpr double kMiterLimit = 100.0;
+constexpr double kMiterLimit = RenderBuffer::kMiterLimit;
 
 // Wider strokes make AGG's round joins and caps cost millions of vertices
 // each, and no view shows the difference: such a stroke covers any screen.

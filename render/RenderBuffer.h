@@ -37,6 +37,9 @@ struct ColorStop;
 // dropped silently: nothing of that primitive is added.
 class RenderBuffer {
 public:
+    // How far a sharp join may reach, in half line widths, before it is cut.
+    static constexpr double kMiterLimit = 100.0;
+
     // Thrown by the constructor when the pixel memory cannot be had (or the
     // size is negative or too large to address); no buffer exists then.
     struct New {};

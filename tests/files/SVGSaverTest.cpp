@@ -289,6 +289,27 @@ TEST(SvgWriter, StyleAttributesCoverJoinsCapsAndDashes)
         << svg;
 }
 
+TEST(SvgWriter, SharpJoinsCarryTheRenderersMiterLimit)
+{
+    Drawing drawing = NewDrawing();
+    auto* line = new GL_Line();
+    line->SetEnd(1, 0);
+    LineStyle sharpStyle = MakeStyle(1.0, LINEJOIN_SHARP, LINECAP_FLAT, 0xff000000u);
+    line->SetStyle(sharpStyle);
+    drawing->Add(line);
+    auto* round = new GL_Line();
+    round->SetEnd(2, 0);
+    LineStyle roundStyle = MakeStyle(1.0, LINEJOIN_ROUND, LINECAP_FLAT, 0xff000000u);
+    round->SetStyle(roundStyle);
+    drawing->Add(round);
+    std::string svg = WriteSvgText(drawing.get());
+    const std::string sharp = " stroke-linejoin=\"miter\" stroke-miterlimit=\"100\"  stroke-linecap=\"butt\" ";
+    size_t at = svg.find(sharp);
+    EXPECT_NE(at, std::string::npos) << svg;
+    // Only sharp joins have a miter to limit.
+    EXPECT_EQ(svg.find("stroke-miterlimit", at + sharp.size()), std::string::npos) << svg;
+}
+
 TEST(SvgWriter, ObjectIdsCountLinesAndRectanglesOnlyAndStartAgainPerFile)
 {
     Drawing drawing = NewDrawing();

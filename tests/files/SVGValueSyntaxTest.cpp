@@ -20,6 +20,10 @@ TEST(SvgColour, ReadsRgbAndHexWithOpaqueAlpha)
         {"rgb(256,-1,0)", true, 0xff00ff00u}, // the low byte of each number
         {"#00ff80", true, 0xff00ff80u},
         {"#1234567", true, 0xff234567u},      // the low 24 bits
+        {"#f00", true, 0xffff0000u},          // three digits: each one doubled
+        {"#1aF", true, 0xff11aaffu},
+        {"#f00;", true, 0xffff0000u},         // as a style property ends
+        {"#ABC ", true, 0xffaabbccu},
         {"none", false, 0x11223344u},
         {"red", false, 0x11223344u},
         {"url(#fill_0)", false, 0x11223344u},
