@@ -1,11 +1,7 @@
 #include "app/DocumentActions.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "app/Application.h"
@@ -14,6 +10,7 @@
 #include "app/Display.h"
 #include "app/FileRequest.h"
 #include "ui/PrivateIds.h"
+#include "files/RegularFile.h"
 #include "files/SVGReader.h"
 #include "files/SVGSaver.h"
 #include "model/GL_Project.h"
@@ -51,46 +48,6 @@ std::string NameFor(const std::string& path)
 std::string Quoted(const std::string& path)
 {
     return "\"" + path + "\"";
-}
-
-// The file at path opened for reading, when it is a regular file. A folder,
-// a device or a pipe is refused by its kind before it is opened (opening
-// some devices already does something), and again once it is open, in case
-// something else was put there in between.
-FILE* OpenRegularFile(const std::string& path, std::string& error)
-{
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        error = Quoted(path) + " could not be opened (" + std::strerror(errno) + ").";
-        return nullptr;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        error = Quoted(path) + " is a folder, not a drawing.";
-        return nullptr;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = Quoted(path) + " is not a file.";
-        return nullptr;
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = Quoted(path) + " could not be opened (" + std::strerror(errno) + ").";
-        return nullptr;
-    }
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        error = Quoted(path) + " is not a file.";
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        error = Quoted(path) + " could not be opened (" + std::strerror(errno) + ").";
-        close(fd);
-    }
-    return file;
 }
 
 // A drawing with the page of pageLike and the one bare default layer the

@@ -9,6 +9,7 @@
 
 #include <expat.h>
 
+#include "files/RegularFile.h"
 #include "model/GL_Circle.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
@@ -339,9 +340,10 @@ SvgLoadResult LoadSvg(const char* path, GL_Project* project)
 {
     if (!path || !project)
         return Failure("Nothing to read.");
-    FILE* file = std::fopen(path, "rb");
+    std::string error;
+    FILE* file = OpenRegularFile(path, error);
     if (!file)
-        return Failure(std::string("The file \"") + path + "\" could not be opened (" + std::strerror(errno) + ").");
+        return Failure(error);
     std::string folder = FolderOf(path);
     SvgLoadResult result = LoadSvg(file, project, folder.c_str());
     std::fclose(file);
@@ -1114,6 +1116,9 @@ std::string SvgReaderState::ResolvePicturePath(const char* href) const
     } else {
         path = DecodePercentEscapes(href);
     }
+    // An encoded NUL would cut the name short, to another file's name.
+    if (path.find('\0') != std::string::npos)
+        return std::string();
     if (!path.empty() && path[0] != '/' && !baseDir.empty())
         path = baseDir + "/" + path;
     return path;

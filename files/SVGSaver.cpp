@@ -265,12 +265,22 @@ bool SVGSaver::OpenTemporary(const std::string& target)
         }
     }
     targetPath = real;
+    // Renaming onto a pipe or a device would put a file in its place (and
+    // saving would be reported as done).
+    if (stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        Fail(S_ISDIR(info.st_mode) ? "a folder has that name" : "that name belongs to no ordinary file", 0);
+        return false;
+    }
 
     size_t slash = real.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : real.substr(0, slash);
     std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
     if (folder.empty())
         folder = "/";
+    // The temporary name must fit wherever the name itself fits.
+    const size_t room = NAME_MAX - std::strlen("..XXXXXX");
+    if (base.size() > room)
+        base.resize(room);
     std::string pattern = folder + "/." + base + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -1,5 +1,12 @@
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +299,8 @@ TEST_F(Reading, PictureReferencesInEveryForm)
         "http://example.invalid/pixel.png",
         "file://otherhost/pixel.png",
         data,                                                 // a folder, not a picture
+        "file://" + picture + "%00.svg",                      // an encoded NUL names no file
+        "pixel.png%00x",
     };
     for (size_t i = 0; i < std::size(references); ++i) {
         std::string id = "p" + std::to_string(i);
@@ -367,8 +376,34 @@ TEST_F(Reading, FilesThatCannotBeReadGiveAMessage)
     EXPECT_NE(nothing.message.find("Parse error at line 1"), std::string::npos);
 
     SvgLoadResult folderRead = LoadSvg(folder.c_str(), drawing.get());
-    EXPECT_FALSE(folderRead.ok) << "a folder opens but cannot be read";
-    EXPECT_EQ(folderRead.message, "The file could not be read.");
+    EXPECT_FALSE(folderRead.ok);
+    EXPECT_EQ(folderRead.message, "\"" + folder + "\" is a folder, not a drawing.");
+}
+
+TEST_F(Reading, APipeIsRefusedWithoutWaitingForAWriter)
+{
+    const std::string fifo = NewTestFolder("pipe") + "/drawing.svg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // Should the reader wait for a writer, this one comes along and lets
+    // the test end.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done) {
+            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    ::testing::internal::CaptureStderr();
+    SvgLoadResult result = LoadSvg(fifo.c_str(), drawing.get());
+    ::testing::internal::GetCapturedStderr();
+    done = true;
+    writer.join();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "\"" + fifo + "\" is not a file.");
 }
 
 TEST_F(Reading, NamesComeBackUnchanged)

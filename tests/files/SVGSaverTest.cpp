@@ -4,8 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -499,6 +501,51 @@ TEST_F(SavingToFile, AMissingFolderFails)
     SVGSaver saver;
     EXPECT_EQ(saver.Save(drawing.get()), 0);
     EXPECT_FALSE(saver.GetError().empty());
+}
+
+TEST_F(SavingToFile, TargetsThatAreNoOrdinaryFileAreRefusedAndLeftAlone)
+{
+    // Never a system device: a writer that failed this test would replace it.
+    const std::string fifo = folder + "/pipe.svg";
+    const std::string device = folder + "/null.svg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        mode_t kind;
+    };
+    std::vector<Case> cases = {{fifo, S_IFIFO}};
+    std::string expectedListing = "pipe.svg\n";
+    // Only a privileged user may make a device node (a copy of the null device).
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        cases.push_back({device, S_IFCHR});
+        expectedListing = "null.svg\npipe.svg\n";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Drawing drawing = NewDrawing();
+        SVGSaver saver;
+        EXPECT_EQ(saver.SaveTo(drawing.get(), c.path), 0);
+        EXPECT_EQ(saver.GetError(), "Could not save \"" + c.path + "\": that name belongs to no ordinary file.");
+        struct stat info;
+        ASSERT_EQ(lstat(c.path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.kind);
+    }
+    EXPECT_EQ(Listing(), expectedListing) << "no temporary file is left";
+}
+
+TEST_F(SavingToFile, ANameAsLongAsTheFolderAllowsCanBeSaved)
+{
+    for (size_t length : {200u, 247u, 248u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".svg";
+        const std::string path = folder + "/" + name;
+        Drawing drawing = NewDrawing();
+        SVGSaver saver;
+        EXPECT_EQ(saver.SaveTo(drawing.get(), path), 1) << saver.GetError();
+        EXPECT_EQ(ReadWholeFile(path), WriteSvgText(drawing.get()));
+        EXPECT_EQ(Listing(), name + "\n") << "no temporary file is left";
+        unlink(path.c_str());
+    }
 }
 
 TEST_F(SavingToFile, SavingThroughALinkReplacesItsTarget)
