@@ -7,6 +7,7 @@
 
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
+#include "model/GL_Line.h"
 #include "model/GL_Polygon.h"
 #include "model/Geometry.h"
 
@@ -221,8 +222,9 @@ bool NearlySame(double a, double b)
 // The working values of one path element while its segments become objects.
 class PathInterpreter {
 public:
-    PathInterpreter(const std::vector<SvgPathSegment>& segments, size_t count, std::vector<GL_Object*>& objects)
-        : segments(segments), count(count), objects(objects)
+    PathInterpreter(const std::vector<SvgPathSegment>& segments, size_t count, std::vector<GL_Object*>& objects,
+                    const std::vector<SvgArcGeometry>* stored)
+        : segments(segments), count(count), objects(objects), stored(stored)
     {
     }
 
@@ -233,8 +235,8 @@ public:
             switch (segment.command) {
             case 'M':
                 if (HasFiniteNumbers(segment, 2)) {
+                    EndRun();
                     current = Point{segment.numbers[0], segment.numbers[1]};
-                    inRun = false;
                 }
                 break;
             case 'L':
@@ -250,21 +252,44 @@ public:
                     return closed;
                 break;
             case 'z':
-                inRun = false;
+                EndRun();
                 if (objects.size() >= 2)
                     closed = true;
                 break;
             default:
                 // Commands taken without effect still end a run of lines.
-                inRun = false;
+                EndRun();
                 break;
             }
+        }
+        EndRun();
+        // A lone straight piece of path data is no drawing of its own.
+        if (objects.size() == 1 && objects[0] == loneLine) {
+            delete loneLine;
+            objects.clear();
         }
         return closed;
     }
 
 private:
     static Point ToMm(const Point& p) { return Point{p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm}; }
+
+    // A run of a single straight segment is a line where the path makes
+    // other objects too.
+    void EndRun()
+    {
+        if (inRun && !runPolygon) {
+            GL_Line* line = new GL_Line();
+            Point from = ToMm(runStart);
+            Point to = ToMm(current);
+            line->SetStart(from.x, from.y);
+            line->SetEnd(to.x, to.y);
+            objects.push_back(line);
+            loneLine = line;
+        }
+        inRun = false;
+        runPolygon = nullptr;
+    }
 
     void LineTo(const Point& to)
     {
@@ -292,6 +317,7 @@ private:
 
     void CurveTo(const SvgPathSegment& segment)
     {
+        EndRun();
         const std::vector<double>& n = segment.numbers;
         GL_Bezier* bezier = new GL_Bezier();
         const Point controls[4] = {current, {n[0], n[1]}, {n[2], n[3]}, {n[4], n[5]}};
@@ -301,7 +327,6 @@ private:
         }
         objects.push_back(bezier);
         current = controls[3];
-        inRun = false;
     }
 
     // Whether segment i + 1 is the second half of a full turn that the
@@ -320,20 +345,45 @@ private:
                (a[4] != 0.0) == (b[4] != 0.0) && NearlySame(b[5], start.x) && NearlySame(b[6], start.y);
     }
 
-    // A whole turn from the start point: from 0 to 2pi when it starts where
-    // angle 0 lies (as the written numbers tell), else with equal start and
-    // end angles, which the writer takes for a whole turn as well.
-    static void MakeFullTurn(GL_Arc* arc, bool increasing)
+    // How far (user units) a written point may lie off the ellipse that
+    // passes through it after rounding, along the ray from the centre.
+    static double OffEllipse(const Point& p, const Point& centre, double rx, double ry, double rotationDegrees)
     {
-        const Point start = arc->GetStartPoint();
-        const Point atZero = arc->PointAt(0.0);
-        if (NearlySame(start.x * kUserUnitsPerMm, atZero.x * kUserUnitsPerMm) &&
-            NearlySame(start.y * kUserUnitsPerMm, atZero.y * kUserUnitsPerMm)) {
-            arc->SetStartAngle(increasing ? 0.0 : kTwoPi);
-            arc->SetEndAngle(increasing ? kTwoPi : 0.0);
-        } else {
-            arc->SetEndAngle(arc->GetStartAngle());
-        }
+        const double phi = rotationDegrees * kPi / 180.0;
+        const double dx = p.x - centre.x;
+        const double dy = p.y - centre.y;
+        const double u = std::cos(phi) * dx + std::sin(phi) * dy;
+        const double v = -std::sin(phi) * dx + std::cos(phi) * dy;
+        const double rho = std::sqrt((u / rx) * (u / rx) + (v / ry) * (v / ry));
+        if (!IsFinite(rho) || rho == 0.0)
+            return HUGE_VAL;
+        return std::hypot(u, v) * std::fabs(1.0 - 1.0 / rho);
+    }
+
+    // The exact geometry the writer stored for this arc, when it still fits
+    // the path data (another program may have changed the data since).
+    bool TakeStoredGeometry(GL_Arc* arc, const std::vector<double>& n, const Point& start, const Point& end,
+                            int32_t direction)
+    {
+        if (!stored || arcIndex >= stored->size())
+            return false;
+        const SvgArcGeometry& g = (*stored)[arcIndex];
+        GL_Arc probe;
+        probe.SetTilt(g.tilt);
+        probe.SetArcCentre(g.centre.x, g.centre.y);
+        probe.SetRadiusY(g.radiusY);
+        probe.SetRadiusX(g.radiusX);
+        probe.SetStartAngle(g.startAngle);
+        probe.SetEndAngle(g.endAngle);
+        const auto near = [](const Point& mm, const Point& user) {
+            return NearlySame(mm.x * kUserUnitsPerMm, user.x) && NearlySame(mm.y * kUserUnitsPerMm, user.y);
+        };
+        if (!near(probe.PointAt(g.startAngle), start) || !near(probe.PointAt(g.endAngle), end) ||
+            !NearlySame(g.radiusY * kUserUnitsPerMm, n[0]) || !NearlySame(g.radiusX * kUserUnitsPerMm, n[1]))
+            return false;
+        probe.CopyTo(arc);
+        arc->SetDirection(direction);
+        return true;
     }
 
     // Answers true when the arc ends the interpretation (the program's own
@@ -355,43 +405,68 @@ private:
         case SVGARC_ELLIPSE:
             break;
         }
+        EndRun();
         const bool fullTurn = IsSecondHalf(i, start);
         const size_t last = fullTurn ? i + 1 : i;
-
-        GL_Arc* arc = new GL_Arc();
-        arc->SetTilt((n[2] - 90.0) * kPi / 180.0);
-        Point centre = ToMm(form.centre);
-        arc->SetArcCentre(centre.x, centre.y);
-        arc->SetRadiusY(form.rx / kUserUnitsPerMm);
-        arc->SetRadiusX(form.ry / kUserUnitsPerMm);
-        Point from = ToMm(start);
-        Point to = fullTurn ? from : ToMm(end);
-        arc->SetStartPoint(from.x, from.y);
-        arc->SetEndPoint(to.x, to.y);
-        if (fullTurn)
-            MakeFullTurn(arc, sweep != 0);
-        // The direction comes last: from then on the arc derives its geometry.
-        arc->SetDirection(sweep ? ARCDIR_INCREASING : ARCDIR_DECREASING);
-        objects.push_back(arc);
-        current = fullTurn ? start : end;
-        inRun = false;
         const size_t first = i;
         i = last;
-
-        if (first != 1 || segments[0].command != 'M')
-            return false;
         const size_t rest = count - 1 - last;
-        if (rest == 1 && segments[last + 1].command == 'z') {
+        const bool single = first == 1 && segments[0].command == 'M';
+        const bool chord = single && rest == 1 && segments[last + 1].command == 'z';
+        const bool mayBePie = single && rest == 2 && segments[last + 1].command == 'L' &&
+                              segments[last + 2].command == 'z' && HasFiniteNumbers(segments[last + 1], 2);
+        const Point written{mayBePie ? segments[last + 1].numbers[0] : 0.0,
+                            mayBePie ? segments[last + 1].numbers[1] : 0.0};
+        // The point a pie was closed through is its centre when both ends
+        // lie on the ellipse around it, as far as rounding goes. Near half
+        // and whole turns that is far surer than the centre worked out from
+        // the ends, which rounding moves a long way there.
+        // A whole turn's halves end on opposite points: its centre lies
+        // halfway between them.
+        const Point worked = fullTurn ? Point{(start.x + end.x) / 2, (start.y + end.y) / 2} : form.centre;
+        const int32_t direction = sweep ? ARCDIR_INCREASING : ARCDIR_DECREASING;
+        GL_Arc* arc = new GL_Arc();
+        const bool taken = TakeStoredGeometry(arc, n, start, fullTurn ? start : end, direction);
+        const Point known = taken ? Point{arc->GetArcCentre().x * kUserUnitsPerMm, arc->GetArcCentre().y * kUserUnitsPerMm}
+                                  : worked;
+        const bool pie = mayBePie && ((NearlySame(written.x, known.x) && NearlySame(written.y, known.y)) ||
+                                      (!taken && OffEllipse(start, written, n[0], n[1], n[2]) < kMatchTolerance &&
+                                       OffEllipse(end, written, n[0], n[1], n[2]) < kMatchTolerance));
+        if (!taken) {
+            Point centre = worked;
+            if (pie)
+                centre = written;
+            centre = ToMm(centre);
+            arc->SetTilt((n[2] - 90.0) * kPi / 180.0);
+            arc->SetArcCentre(centre.x, centre.y);
+            // Radii too small for the ends are enlarged, as SVG draws them.
+            arc->SetRadiusY(form.rx / kUserUnitsPerMm);
+            arc->SetRadiusX(form.ry / kUserUnitsPerMm);
+            if (fullTurn) {
+                arc->SetStartAngle(sweep ? 0.0 : kTwoPi);
+                arc->SetEndAngle(sweep ? kTwoPi : 0.0);
+            } else {
+                Point from = ToMm(start);
+                Point to = ToMm(end);
+                arc->SetStartPoint(from.x, from.y);
+                arc->SetEndPoint(to.x, to.y);
+            }
+            // The direction comes last: from then on the arc derives its geometry.
+            arc->SetDirection(direction);
+        }
+        ++arcIndex;
+        objects.push_back(arc);
+        current = fullTurn ? start : end;
+
+        if (chord) {
             arc->SetClosure(ARCCLOSE_CHORD);
             return true;
         }
-        if (rest == 2 && segments[last + 1].command == 'L' && segments[last + 2].command == 'z' &&
-            HasFiniteNumbers(segments[last + 1], 2) && NearlySame(segments[last + 1].numbers[0], form.centre.x) &&
-            NearlySame(segments[last + 1].numbers[1], form.centre.y)) {
+        if (pie)
             arc->SetClosure(ARCCLOSE_PIE);
-            return true;
-        }
-        return false;
+        // An arc closed through a point that is not its centre stays an
+        // open arc, and the way back through that point makes no line.
+        return mayBePie;
     }
 
     const std::vector<SvgPathSegment>& segments;
@@ -402,14 +477,38 @@ private:
     GL_Polygon* runPolygon = nullptr;
     bool inRun = false;
     bool closed = false;
+    GL_Line* loneLine = nullptr;
+    const std::vector<SvgArcGeometry>* stored = nullptr;
+    size_t arcIndex = 0;
 };
 
 } // namespace
 
 void BuildSvgPathObjects(const std::vector<SvgPathSegment>& segments, size_t count,
-                         std::vector<GL_Object*>& objects, bool& closed)
+                         std::vector<GL_Object*>& objects, bool& closed, const std::vector<SvgArcGeometry>* stored)
 {
     objects.clear();
-    PathInterpreter interpreter(segments, count, objects);
+    PathInterpreter interpreter(segments, count, objects, stored);
     closed = interpreter.Run();
+}
+
+bool ParseSvgArcGeometries(const char* text, std::vector<SvgArcGeometry>& geometries)
+{
+    geometries.clear();
+    if (!text)
+        return false;
+    const char* p = text;
+    const char* end = text + std::strlen(text);
+    for (;;) {
+        double v[7];
+        for (double& value : v) {
+            if (!ScanSvgNumber(p, end, value) || !IsFinite(value))
+                return !geometries.empty();
+        }
+        geometries.push_back(SvgArcGeometry{Point{v[0], v[1]}, v[2], v[3], v[4], v[5], v[6]});
+        while (p < end && (IsSvgBlank(*p) || *p == ';'))
+            ++p;
+        if (p == end)
+            return true;
+    }
 }

@@ -69,11 +69,32 @@ enum SvgArcKind {
 SvgArcKind ComputeSvgArcCenter(double rx, double ry, double rotation, int largeArc, int sweep,
                                double endX, double endY, double startX, double startY, SvgArcCentre& out);
 
+// The geometry of an arc as the model holds it, in millimetres and radians:
+// what the writer stores beside the path data ("pq:arcs"), because the end
+// points of the data, rounded as written, cannot give back the centre and the
+// angles exactly, and near half and whole turns not even closely.
+struct SvgArcGeometry {
+    Point centre;
+    double radiusX = 0.0;
+    double radiusY = 0.0;
+    double tilt = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+};
+
+// Reads a "pq:arcs" value: for each arc of the path data in order, its
+// centre x and y, radius X and Y, tilt, start and end angle, the arcs
+// separated by ";". False when it holds none.
+bool ParseSvgArcGeometries(const char* text, std::vector<SvgArcGeometry>& geometries);
+
 // The objects a path's segments describe, as the reader turns them into a
 // drawing: runs of straight segments become polygons, cubic segments Bezier
 // curves, elliptical segments arcs (the program's own chord and pie arcs
 // with their closure). Coordinates are in user units; the objects are in
 // millimetres and belong to the caller. closed tells whether a "z" closed a
-// path of several objects.
+// path of several objects. A straight segment on its own becomes a line
+// when the path makes other objects too. stored, when given, holds the
+// arcs' exact geometry, taken where it fits the data.
 void BuildSvgPathObjects(const std::vector<SvgPathSegment>& segments, size_t count,
-                         std::vector<GL_Object*>& objects, bool& closed);
+                         std::vector<GL_Object*>& objects, bool& closed,
+                         const std::vector<SvgArcGeometry>* stored = nullptr);

@@ -11,6 +11,7 @@
 
 #include "files/RegularFile.h"
 #include "model/GL_Circle.h"
+#include "model/GL_Compound.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
 #include "model/GL_GradientFiller.h"
@@ -18,6 +19,8 @@
 #include "model/GL_HSlicer.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Line.h"
+#include "model/GL_ParentFiller.h"
+#include "model/GL_Path.h"
 #include "model/GL_PictureFiller.h"
 #include "model/GL_Polygon.h"
 #include "model/GL_Project.h"
@@ -172,17 +175,64 @@ std::string FolderOf(const char* path)
     return std::string(path, slash);
 }
 
-// The angle of a rectangle from the first side of its written outline,
-// within 0 ... π: the four corners of an angle and of that angle plus π are
-// the same, so an unrotated rectangle comes back with angle 0 whichever way
-// it was drawn.
-double RectangleAngle(const Point& p0, const Point& p1)
+// The angle of a rectangle from its written outline (corner 1, the third
+// corner, corner 2, the fourth), within 0 ... π: the four corners of an
+// angle and of that angle plus π are the same, so an unrotated rectangle
+// comes back with angle 0 whichever way it was drawn. The first side runs
+// along the angle, the second across it; the longer one tells it best, as
+// the rounding of the corners turns a short side most.
+double RectangleAngle(const std::vector<Point>& corners)
 {
-    double angle = VectorAngle(p1.x - p0.x, p1.y - p0.y);
-    if (angle >= kPi)
-        angle -= kPi;
+    const Point& p0 = corners[0];
+    const Point& p1 = corners[1];
+    const Point& p2 = corners[2];
+    double angle = std::hypot(p1.x - p0.x, p1.y - p0.y) >= std::hypot(p2.x - p1.x, p2.y - p1.y)
+                       ? VectorAngle(p1.x - p0.x, p1.y - p0.y)
+                       : VectorAngle(p2.x - p1.x, p2.y - p1.y) - kHalfPi;
+    angle = std::fmod(angle, kPi);
+    if (angle < 0.0)
+        angle += kPi;
     return angle;
 }
+
+// The corners and angle the writer stored beside the outline, when they
+// still give that outline (another program may have changed it since).
+bool TakeStoredCorners(GL_Rectangle* rectangle, const char* stored, const std::vector<Point>& outline)
+{
+    if (!stored)
+        return false;
+    double v[5];
+    const char* p = stored;
+    const char* end = stored + std::strlen(stored);
+    for (double& value : v) {
+        if (!ScanSvgNumber(p, end, value) || !IsFinite(value))
+            return false;
+    }
+    GL_Rectangle probe;
+    probe.SetAngle(v[4]);
+    probe.SetCorner1(v[0], v[1]);
+    probe.SetCorner2(v[2], v[3]);
+    Point corners[4] = {probe.GetCorner1(), {}, probe.GetCorner2(), {}};
+    probe.DerivedCorners(corners[1], corners[3]);
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(corners[i].x * kUserUnitsPerMm - outline[i].x) >= 0.01 ||
+            std::fabs(corners[i].y * kUserUnitsPerMm - outline[i].y) >= 0.01)
+            return false;
+    }
+    rectangle->SetAngle(v[4]);
+    rectangle->SetCorner1(v[0], v[1]);
+    rectangle->SetCorner2(v[2], v[3]);
+    return true;
+}
+
+bool IsGroup(GL_Object* object)
+{
+    return object && object->GetType() == OBJTYPE_COMPOUND;
+}
+
+// Groups nest no deeper than this; what lies deeper joins the innermost
+// group, so that no file can make the drawing's walks recurse without end.
+constexpr size_t kMaxGroupDepth = 64;
 
 extern "C" {
 
@@ -679,7 +729,23 @@ void SvgReaderState::Finish()
 {
     // A file that broke off inside a text element keeps what was read of it.
     FinishText();
+    // A file that broke off inside groups leaves them open: their boxes
+    // still follow what they hold, the innermost first.
+    for (auto group = groupsRead.rbegin(); group != groupsRead.rend(); ++group)
+        (*group)->UpdateBBox();
     fillReferences.Resolve();
+    // A filled group's members without a fill of their own take the group's,
+    // as members do that join a filled group; a group's picture or gradient
+    // arrives only now.
+    for (GL_Compound* group : groupsRead) {
+        GL_Filler* own = group->GetFiller(0);
+        if (!own || own->GetType() == FILLTYPE_PARENT)
+            continue;
+        for (GL_Object* member : group->GetChildren()) {
+            if (!member->GetFiller(0))
+                member->SetFiller(&sharedParentFiller);
+        }
+    }
 }
 
 void SvgReaderState::OnStartElement(const char* name, const char** attributes)
@@ -694,8 +760,12 @@ void SvgReaderState::OnStartElement(const char* name, const char** attributes)
             --ignoreDepth;
         return;
     }
-    if (ignoreDepth != 0)
+    if (ignoreDepth != 0) {
+        // Its end tag comes all the same.
+        if (std::strcmp(name, "g") == 0)
+            openGroups.push_back(nullptr);
         return;
+    }
 
     if (name[0] == 'p' && name[1] == 'q' && name[2] == ':') {
         const char* local = name + 3;
@@ -747,6 +817,8 @@ void SvgReaderState::OnEndElement(const char* name)
         currentGradient = nullptr;
     else if (std::strcmp(name, "text") == 0)
         FinishText();
+    else if (std::strcmp(name, "g") == 0)
+        EndGroup();
 }
 
 // The parser hands content over in pieces (every reference is one), so the
@@ -817,10 +889,14 @@ void SvgReaderState::FinishShape(GL_Object* object, const char** attributes, con
     const char* name = FindSvgAttribute("pq:name", attributes);
     if (name)
         object->SetName(name);
+    // A group gives what it takes in its own style and fill: the object's
+    // own come after. A member of a group written without a fill of its own
+    // keeps the group's.
+    AddToContainer(object);
     LineStyle copy = stroke;
     object->SetStyle(copy);
-    object->SetFiller(filler);
-    AddToContainer(object);
+    if (filler || !IsGroup(container))
+        object->SetFiller(filler);
     if (ParseSvgFillUrl(FindSvgAttribute("style", attributes), fillId))
         fillReferences.AddObjectRef(SvgObjectRef{object, fillId});
 }
@@ -896,10 +972,12 @@ void SvgReaderState::ReadContainer(const char** attributes, int mode)
         }
         return;
     }
-    // Only Inkscape's layer groups make layers; plain groups are read by the
-    // group reader, and until then their members land in the current layer.
-    if (!FindSvgAttribute("inkscape:groupmode", attributes))
+    // Only Inkscape's layer groups make layers; other groups are groups.
+    if (!FindSvgAttribute("inkscape:groupmode", attributes)) {
+        ReadGroup(attributes);
         return;
+    }
+    openGroups.push_back(nullptr);
     GL_Layer* layer = new GL_Layer();
     AddLayer(layer);
     for (const char** a = attributes; a[0]; a += 2) {
@@ -908,6 +986,43 @@ void SvgReaderState::ReadContainer(const char** attributes, int mode)
         else if (std::strcmp(a[0], "inkscape:label") == 0)
             layer->SetName(a[1]);
     }
+}
+
+// A combined group is written with the stroke it is drawn with, a plain one
+// without any.
+void SvgReaderState::ReadGroup(const char** attributes)
+{
+    if (groupDepth >= kMaxGroupDepth) {
+        openGroups.push_back(nullptr);
+        return;
+    }
+    GL_Filler* filler = ParseFill(attributes);
+    GL_Compound* group = new GL_Compound();
+    if (FindSvgAttribute("stroke", attributes)) {
+        group->SetCombined(1);
+        FinishShape(group, attributes, ParseStroke(attributes), filler);
+    } else {
+        LineStyle own = group->GetStyle();
+        FinishShape(group, attributes, own, filler);
+    }
+    openGroups.push_back(container);
+    ++groupDepth;
+    groupsRead.push_back(group);
+    container = group;
+}
+
+void SvgReaderState::EndGroup()
+{
+    if (openGroups.empty())
+        return;
+    GL_Object* before = openGroups.back();
+    openGroups.pop_back();
+    if (!before)
+        return;
+    --groupDepth;
+    // The box of a group follows its members, which came after it.
+    container->UpdateBBox();
+    container = before;
 }
 
 void SvgReaderState::ReadLayer(const char** attributes)
@@ -943,9 +1058,9 @@ void SvgReaderState::ReadRect(const char** attributes)
     GL_Rectangle* rectangle = new GL_Rectangle();
     rectangle->SetCorner1(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
     rectangle->SetCorner2((x + width) / kUserUnitsPerMm, (y + height) / kUserUnitsPerMm);
+    AddToContainer(rectangle);
     if (style)
         ApplyStyle(rectangle, style);
-    AddToContainer(rectangle);
 }
 
 void SvgReaderState::ReadLine(const char** attributes)
@@ -971,9 +1086,11 @@ void SvgReaderState::ReadPolygon(const char** attributes, bool closed)
 
     if (closed && points.size() == 4 && FindSvgAttribute("pq:rect", attributes)) {
         GL_Rectangle* rectangle = new GL_Rectangle();
-        rectangle->SetAngle(RectangleAngle(points[0], points[1]));
-        rectangle->SetCorner1(points[0].x / kUserUnitsPerMm, points[0].y / kUserUnitsPerMm);
-        rectangle->SetCorner2(points[2].x / kUserUnitsPerMm, points[2].y / kUserUnitsPerMm);
+        if (!TakeStoredCorners(rectangle, FindSvgAttribute("pq:corners", attributes), points)) {
+            rectangle->SetAngle(RectangleAngle(points));
+            rectangle->SetCorner1(points[0].x / kUserUnitsPerMm, points[0].y / kUserUnitsPerMm);
+            rectangle->SetCorner2(points[2].x / kUserUnitsPerMm, points[2].y / kUserUnitsPerMm);
+        }
         FinishShape(rectangle, attributes, stroke, filler);
         return;
     }
@@ -1058,7 +1175,8 @@ void SvgReaderState::ReadPath(const char** attributes)
     LineStyle stroke = ParseStroke(attributes);
     size_t count = CutSvgPathData(data, segments);
     bool closed = false;
-    BuildSvgPathObjects(segments, count, pathObjects, closed);
+    const bool stored = ParseSvgArcGeometries(FindSvgAttribute("pq:arcs", attributes), arcGeometries);
+    BuildSvgPathObjects(segments, count, pathObjects, closed, stored ? &arcGeometries : nullptr);
     if (pathObjects.size() == 1) {
         FinishShape(pathObjects[0], attributes, stroke, filler);
     } else if (pathObjects.empty()) {
@@ -1069,15 +1187,15 @@ void SvgReaderState::ReadPath(const char** attributes)
     pathObjects.clear();
 }
 
-void SvgReaderState::AddMultiObjectPath(std::vector<GL_Object*>& objects, bool, const char**, const LineStyle&,
-                                        GL_Filler* filler)
+void SvgReaderState::AddMultiObjectPath(std::vector<GL_Object*>& objects, bool closed, const char** attributes,
+                                        const LineStyle& stroke, GL_Filler* filler)
 {
-    // Reading back gives single shapes only: a path of several objects is
-    // not added, and neither are its objects.
+    GL_Path* path = new GL_Path();
     for (GL_Object* object : objects)
-        delete object;
+        path->Add(object);
     objects.clear();
-    delete filler;
+    path->SetClosed(closed ? 1 : 0);
+    FinishShape(path, attributes, stroke, filler);
 }
 
 // ---- fill definitions ---------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/LineStyle.h"
 #include "core/Point.h"
 
+class GL_Compound;
 class GL_Filler;
 class GL_GradientFiller;
 class GL_Layer;
@@ -63,6 +64,10 @@ public:
 
 private:
     void ReadContainer(const char** attributes, int mode);
+    // A "g" that is no layer: a group, which holds what follows up to its
+    // end tag.
+    void ReadGroup(const char** attributes);
+    void EndGroup();
     void ReadLayer(const char** attributes);
     void ReadRect(const char** attributes);
     void ReadLine(const char** attributes);
@@ -90,8 +95,8 @@ private:
     void ApplyStyle(GL_Object* object, const char* style);
     void DefineFill(GL_Filler* filler);
     std::string ResolvePicturePath(const char* href) const;
-    // Paths that make several objects: their objects, which the caller hands
-    // over, are not added to the drawing.
+    // Paths that make several objects: a path of them, with the element's
+    // name, stroke and fill.
     void AddMultiObjectPath(std::vector<GL_Object*>& objects, bool closed, const char** attributes,
                             const LineStyle& stroke, GL_Filler* filler);
 
@@ -106,8 +111,14 @@ private:
     std::vector<Point> points;               // scratch list of every point list, user units
     std::vector<SvgPathSegment> segments;    // scratch list of every path's data
     std::vector<GL_Object*> pathObjects;     // scratch list of the objects a path makes
+    std::vector<SvgArcGeometry> arcGeometries; // scratch list of a path's stored arcs
     std::string fillId;                      // scratch id of a fill reference
     SvgFillRefTable fillReferences;
+    // For every open "g": the container it replaced when it opened a group,
+    // else null.
+    std::vector<GL_Object*> openGroups;
+    size_t groupDepth = 0;                   // groups open now
+    std::vector<GL_Compound*> groupsRead;    // every group made, for their members' fills
     GL_TextToken* openText = nullptr;        // the token of the text element being read
     std::string textContent;                 // its content so far, bounded
 };

@@ -133,6 +133,36 @@ void AppendEscaped(std::string& out, const char* text)
     }
 }
 
+// The shortest text that reads back as the very same number.
+void AppendExact(std::string& out, double value)
+{
+    if (!IsFinite(value))
+        value = 0.0;
+    char text[64];
+    std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+// The point as a reader of the file gets it back: each coordinate written
+// with three decimals in user units and read again. What the writer derives
+// for other programs (the turned copies of a regular polygon, the curves of
+// a spline) it derives from these, so that a drawing read from the file
+// writes the very same text again.
+Point AsWritten(const Point& p)
+{
+    auto round = [](double millimetres) {
+        double units = millimetres * SVGSaver::kUserUnitsPerMm;
+        if (!IsFinite(units))
+            return 0.0;
+        char text[400];
+        std::to_chars_result result = std::to_chars(text, text + sizeof text, units, std::chars_format::fixed, 3);
+        double read = 0.0;
+        std::from_chars(text, result.ptr, read);
+        return read / SVGSaver::kUserUnitsPerMm;
+    };
+    return Point{round(p.x), round(p.y)};
+}
+
 } // namespace
 
 bool PointsCoincide(const Point& a, const Point& b)
@@ -163,10 +193,10 @@ void SVGSaver::ResetState()
     owners.clear();
     buffer.clear();
     objectCounter = 1;
-    noStyleDepth = 0;
     groupDepth = 0;
     pathDepth = 0;
     lastPoint = Point{0.0, 0.0};
+    storedArcs.clear();
 }
 
 int32_t SVGSaver::Save(GL_Project* project)
@@ -385,6 +415,21 @@ void SVGSaver::PutNumber(double value, int decimals)
     buffer.append(text, result.ptr);
 }
 
+void SVGSaver::PutExact(double value)
+{
+    AppendExact(buffer, value);
+}
+
+void SVGSaver::PutStoredArcs()
+{
+    if (storedArcs.empty())
+        return;
+    Put("pq:arcs=\"");
+    Put(storedArcs);
+    Put("\" ");
+    storedArcs.clear();
+}
+
 void SVGSaver::PutInteger(long value)
 {
     char text[24];
@@ -437,8 +482,6 @@ void SVGSaver::PutStrokeAttributes()
 
 void SVGSaver::PutStrokeAttributes(const LineStyle& lineStyle)
 {
-    if (noStyleDepth)
-        return;
     Put("stroke=\"");
     PutColour(lineStyle.color);
     Put("\" stroke-opacity=\"");
@@ -500,8 +543,6 @@ void SVGSaver::PutLineToUnlessCoincident(const Point& start)
 
 int32_t SVGSaver::WriteFill(GL_Filler* filler, GL_Object* owner)
 {
-    if (noStyleDepth)
-        return 1;
     int32_t type = filler ? filler->GetType() : FILLTYPE_NONE;
     switch (type) {
     case FILLTYPE_NONE:
@@ -724,16 +765,15 @@ int32_t SVGSaver::BeginGroup(GL_Compound* group)
     WriteFill(group->GetFiller(0), group);
     ++groupDepth;
     Put(" >\n");
-    if (group->IsCombined())
-        ++noStyleDepth;
     return 1;
 }
 
-int32_t SVGSaver::EndGroup(GL_Compound* group)
+// The members of a combined group write their own stroke and fill too: the
+// group draws them as one shape, but they keep their styles for the day they
+// leave it.
+int32_t SVGSaver::EndGroup(GL_Compound*)
 {
     Put("  </g>\n");
-    if (group->IsCombined())
-        --noStyleDepth;
     --groupDepth;
     return 1;
 }
@@ -773,6 +813,7 @@ int32_t SVGSaver::EndPath(GL_Path* path)
     if (!PathStart(path))
         return 1;
     Put(path->IsClosed() ? " z \" " : " \" ");
+    PutStoredArcs();
     PutNameAttributes(path);
     // The held style is the last segment's; the path is drawn with its own.
     PutStrokeAttributes(path->GetStyle());
@@ -835,7 +876,16 @@ int32_t SVGSaver::SaveRectangle(GL_Rectangle* rectangle)
     PutStrokeAttributes();
     PutNextId();
     WriteFill(rectangle->GetFiller(0), rectangle);
-    Put(" pq:rect=\"1\" /> \n");
+    // The turned corners, rounded as written, cannot give back the angle
+    // exactly: the rectangle's own numbers come along.
+    Put(" pq:rect=\"1\" pq:corners=\"");
+    const double exact[] = {c1.x, c1.y, c2.x, c2.y, rectangle->GetAngle()};
+    for (size_t i = 0; i < std::size(exact); ++i) {
+        if (i > 0)
+            Put(" ");
+        PutExact(exact[i]);
+    }
+    Put("\" /> \n");
     return 1;
 }
 
@@ -846,7 +896,10 @@ int32_t SVGSaver::SavePolygon(GL_Polygon* polygon)
     if (count == 0)
         return 1;
     if (pathDepth) {
-        for (int32_t i = 0; i < count; ++i) {
+        // Where the polygon goes on from the path's point, that point is its
+        // first: writing it again would make it twice as many.
+        PutLineToUnlessCoincident(points[0]);
+        for (int32_t i = 1; i < count; ++i) {
             Put(" L ");
             PutUserPoint(points[i]);
             Put("  ");
@@ -892,12 +945,13 @@ int32_t SVGSaver::SaveRegPoly(GL_RegPoly* regPoly)
     // whole list.
     Put("  <pq:ignore />\n");
     Put("    <polygon points=\"");
+    const Point writtenCentre = AsWritten(centre);
     for (int32_t j = 0; j < segments; ++j) {
         double turn = j * kTwoPi / segments;
         for (int32_t i = 0; i < count; ++i) {
             if (j > 0 || i > 0)
                 Put(", ");
-            PutUserPoint(RotatePoint(regPoly->GetPoint(i), centre, turn));
+            PutUserPoint(RotatePoint(AsWritten(regPoly->GetPoint(i)), writtenCentre, turn));
         }
     }
     Put(" \" ");
@@ -1003,10 +1057,13 @@ int32_t SVGSaver::SaveSpline(GL_Spline* spline)
 
     Put("  <pq:ignore />\n");
     if (count >= 2) {
+        writtenPoints.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            writtenPoints[static_cast<size_t>(i)] = AsWritten(points[i]);
         Put("    <path d=\"\n  M ");
         PutUserPoint(points[0]);
         Put(" ");
-        PutSplinePathData(points, count, spline->IsClosed() != 0);
+        PutSplinePathData(writtenPoints.data(), count, spline->IsClosed() != 0);
         Put(" \" ");
         PutNameAttributes(spline);
         PutStrokeAttributes();
@@ -1064,8 +1121,24 @@ int32_t SVGSaver::SaveEllipse(GL_Ellipse* ellipse)
     return 1;
 }
 
+// The arc's own numbers go beside the path data, for the element's end.
+void SVGSaver::StoreArcGeometry(GL_Arc* arc)
+{
+    std::string& out = storedArcs;
+    if (!out.empty())
+        out += "; ";
+    const double values[] = {arc->GetArcCentre().x, arc->GetArcCentre().y, arc->GetRadiusX(), arc->GetRadiusY(),
+                             arc->GetTilt(),        arc->GetStartAngle(),  arc->GetEndAngle()};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        if (i > 0)
+            out += ' ';
+        AppendExact(out, values[i]);
+    }
+}
+
 void SVGSaver::PutArcCommand(GL_Arc* arc)
 {
+    StoreArcGeometry(arc);
     double swept = SweptAngle(arc);
     int largeArc = swept > kPi ? 1 : 0;
     long sweepFlag = arc->GetDirection() == ARCDIR_INCREASING ? 1 : 0;
@@ -1129,6 +1202,7 @@ int32_t SVGSaver::SaveArc(GL_Arc* arc)
         Put(" \" ");
         break;
     }
+    PutStoredArcs();
     PutNameAttributes(arc);
     PutStrokeAttributes();
     WriteFill(arc->GetFiller(0), arc);

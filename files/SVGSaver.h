@@ -53,7 +53,7 @@ public:
     int32_t SaveEllipse(GL_Ellipse* ellipse) override;
     int32_t SaveArc(GL_Arc* arc) override;
     // A group is a "g" element around its members; a combined group carries
-    // the stroke and its members none.
+    // the stroke it is drawn with, and its members their own.
     int32_t BeginGroup(GL_Compound* group) override;
     int32_t EndGroup(GL_Compound* group) override;
     // A path is one "path" element; its members write only path data.
@@ -80,9 +80,8 @@ public:
 
 protected:
     // State the writers of groups and paths share with the shape writers:
-    // inside a combined group no stroke or fill is written, inside a group no
-    // fill="none", and inside a path the shapes write only path data.
-    int32_t noStyleDepth = 0;
+    // inside a group no fill="none" is written, and inside a path the shapes
+    // write only path data.
     int32_t groupDepth = 0;
     int32_t pathDepth = 0;
     Point lastPoint;    // end of the path data written last, mm
@@ -94,6 +93,7 @@ protected:
     void PutUser(double millimetres) { PutNumber(millimetres * kUserUnitsPerMm, 3); }
     void PutUserPoint(const Point& p);   // "%.3f %.3f" in user units
     void PutInteger(long value);
+    void PutExact(double value);         // shortest text that reads back exactly
     void PutEscaped(const char* text);
     void PutColour(uint32_t argb);       // "rgb(%ld,%ld,%ld)"
 
@@ -105,6 +105,10 @@ protected:
     void PutPointList(const Point* points, int32_t count); // "x y, x y, ..."
     void PutLineToUnlessCoincident(const Point& start);
     void PutArcCommand(GL_Arc* arc);
+    // The exact geometry of the arcs of one element ("pq:arcs"), which the
+    // rounded path data cannot give back.
+    void StoreArcGeometry(GL_Arc* arc);
+    void PutStoredArcs();
 
 private:
     void ResetState();
@@ -125,6 +129,8 @@ private:
     std::vector<GL_Filler*> fills;    // index n is "fill_n"
     std::vector<GL_Object*> owners;   // the object each fill was collected for
     std::string buffer;               // text not yet written to the file
+    std::string storedArcs;           // "pq:arcs" of the element being written
+    std::vector<Point> writtenPoints;   // scratch list of points as the file holds them
     bool toText = false;              // writing into buffer only
     bool failed = false;
     std::string error;

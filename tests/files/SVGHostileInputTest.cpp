@@ -7,10 +7,12 @@
 
 #include "SvgTestSupport.h"
 #include "files/SVGReader.h"
+#include "model/GL_Arc.h"
 #include "model/GL_Filler.h"
 #include "model/GL_Layer.h"
 #include "model/GL_PictureFiller.h"
 #include "model/GL_Polygon.h"
+#include "model/GL_Rectangle.h"
 #include "model/GL_Project.h"
 #include "model/GL_RegPoly.h"
 #include "model/Geometry.h"
@@ -168,6 +170,46 @@ const HostileCase kCases[] = {
          EXPECT_EQ(static_cast<GL_RegPoly*>(layer->GetChild(0))->GetSegments(), GL_RegPoly::kMaxSegments);
          EXPECT_EQ(static_cast<GL_RegPoly*>(layer->GetChild(1))->GetSegments(), 0);
          EXPECT_NE(PolygonAt(layer, 2)->IsClosed(), 0);
+     }},
+    {"deepGroups",
+     [] {
+         std::string groups;
+         for (int i = 0; i < 20000; ++i)
+             groups += "<g>";
+         groups += "<circle cx=\"0\" cy=\"0\" r=\"1\"/>";
+         for (int i = 0; i < 20000; ++i)
+             groups += "</g>";
+         return groups + "<circle cx=\"5\" cy=\"0\" r=\"1\"/>";
+     }(),
+     [](GL_List* layer) {
+         ASSERT_EQ(layer->Count(), 2u) << "what follows the groups lands in the layer again";
+         size_t depth = 0;
+         GL_Object* object = layer->GetChild(0);
+         for (; object && object->GetType() == OBJTYPE_COMPOUND; ++depth)
+             object = static_cast<GL_List*>(object)->GetChild(0);
+         EXPECT_LE(depth, 64u) << "groups nest no deeper than the drawing can walk";
+         ASSERT_NE(object, nullptr);
+         EXPECT_EQ(object->GetType(), OBJTYPE_CIRCLE);
+         EXPECT_EQ(layer->GetChild(1)->GetType(), OBJTYPE_CIRCLE);
+     }},
+    {"storedNumbersThatDoNotFit",
+     // Numbers beside the outline that another program left when it moved
+     // the shape, and numbers no shape can have.
+     "<polygon points=\"0 0, 35.4 0, 35.4 17.7, 0 17.7\" pq:rect=\"1\" pq:corners=\"50 50 60 55 0\"/>"
+     "<polygon points=\"0 0, 35.4 0, 35.4 17.7, 0 17.7\" pq:rect=\"1\" pq:corners=\"nan 1e999 x\"/>"
+     "<path d=\"M 35.4 0 A 35.4 35.4 90 0 1 0 35.4\" pq:arcs=\"50 50 10 10 0 0 1.5707963\"/>"
+     "<path d=\"M 35.4 0 A 35.4 35.4 90 0 1 0 35.4\" pq:arcs=\"inf 0 1e308 1e308 1e308 -1e308 nan;;\"/>",
+     [](GL_List* layer) {
+         ASSERT_EQ(layer->Count(), 4u);
+         for (int i = 0; i < 2; ++i) {
+             auto* rectangle = static_cast<GL_Rectangle*>(layer->GetChild(i));
+             EXPECT_NEAR(rectangle->GetCorner2().x, 10.0, 1e-9) << "the outline holds";
+         }
+         for (int i = 2; i < 4; ++i) {
+             auto* arc = static_cast<GL_Arc*>(layer->GetChild(i));
+             EXPECT_NEAR(arc->GetArcCentre().x, 0.0, 1e-6) << "the path data holds";
+             EXPECT_NEAR(arc->GetRadiusX(), 10.0, 1e-6);
+         }
      }},
     {"ignoreMarkers",
      std::string(10000, ' ') + [] {

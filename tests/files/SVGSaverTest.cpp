@@ -1,3 +1,4 @@
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,15 @@ namespace {
 
 // The stroke attributes of the object constructor's style: opaque black,
 // 1 mm, round join, flat cap.
+// The exact numbers the writer stores beside a quarter circle's path data.
+const std::string kQuarter = "pq:arcs=\"0 0 10 10 0 0 1.570796327\" ";
+
+std::string ExactText(double value)
+{
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 const std::string kStroke = "stroke=\"rgb(0,0,0)\" stroke-opacity=\"1.000000\" stroke-width=\"3.540\"  "
                             "stroke-linejoin=\"round\"  stroke-linecap=\"butt\" ";
 
@@ -112,7 +122,7 @@ const ElementCase kElements[] = {
          return rectangle;
      },
      "    <polygon points=\"3.540 7.080, 38.940 7.080, 38.940 24.780, 3.540 24.780\" " + kStroke +
-         "id=\"Object_1\"  fill=\"none\"  pq:rect=\"1\" /> \n"},
+         "id=\"Object_1\"  fill=\"none\"  pq:rect=\"1\" pq:corners=\"1 2 11 7 0\" /> \n"},
     {"polygon",
      [] {
          GL_Polygon* polygon = MakePolygon({{0, 0}, {10, 0}, {10, 10}}, 1);
@@ -210,13 +220,14 @@ const ElementCase kElements[] = {
      "    <ellipse  transform=\"rotate(120.000,17.700,17.700)\" cx=\"17.700\" cy=\"17.700\" rx=\"7.080\" "
      "ry=\"14.160\"\n" + kStroke + " fill=\"none\"   /> \n"},
     {"open arc", [] { return MakeQuarterArc(ARCCLOSE_OPEN); },
-     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 0 1 -0.000 35.400   \" " + kStroke +
+     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 0 1 -0.000 35.400   \" " + kQuarter + kStroke +
          " fill=\"none\"   /> \n"},
     {"chord arc", [] { return MakeQuarterArc(ARCCLOSE_CHORD); },
-     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 0 1 -0.000 35.400  z \" " + kStroke +
+     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 0 1 -0.000 35.400  z \" " + kQuarter + kStroke +
          " fill=\"none\"   /> \n"},
     {"pie arc", [] { return MakeQuarterArc(ARCCLOSE_PIE); },
-     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 0 1 -0.000 35.400  L 0.000 0.000 z \" " + kStroke +
+     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 0 1 -0.000 35.400  L 0.000 0.000 z \" " + kQuarter +
+         kStroke +
          " fill=\"none\"   /> \n"},
     {"decreasing large arc",
      [] {
@@ -224,17 +235,18 @@ const ElementCase kElements[] = {
          arc->SetDirection(ARCDIR_DECREASING);
          return arc;
      },
-     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 1 0 -0.000 35.400   \" " + kStroke +
+     "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 1 0 -0.000 35.400   \" " + kQuarter + kStroke +
          " fill=\"none\"   /> \n"},
     {"full-turn arc",
      [] {
          GL_Arc* arc = MakeQuarterArc(ARCCLOSE_OPEN);
-         arc->SetEndAngle(0);
+         arc->SetEndAngle(kTwoPi);
          return arc;
      },
      // SVG draws nothing for an arc back to its start: two halves instead.
      "    <path d=\"M 35.400 0.000  A 35.400 35.400 90.000 0 1 -35.400 -0.000  "
-     "A 35.400 35.400 90.000 0 1 35.400 0.000   \" " + kStroke + " fill=\"none\"   /> \n"},
+     "A 35.400 35.400 90.000 0 1 35.400 0.000   \" pq:arcs=\"0 0 10 10 0 0 " + ExactText(kTwoPi) + "\" " +
+         kStroke + " fill=\"none\"   /> \n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OneOfEachKind, ElementText, ::testing::ValuesIn(kElements),

@@ -111,10 +111,13 @@ TEST(SvgText, TextInsideGroupsIsWrittenAndInsidePathsLeftOut)
     EXPECT_EQ(std::string::npos, svg.find("in path"));
 
     Drawing read = Read(svg); // no parse error
-    std::vector<GL_TextToken*> tokens = TokensOf(read.get());
-    ASSERT_FALSE(tokens.empty());
-    ASSERT_NE(nullptr, tokens[0]);
-    EXPECT_STREQ("grouped", tokens[0]->GetText());
+    auto* readGroup = static_cast<GL_List*>(static_cast<GL_List*>(read->GetChild(0))->GetChild(0));
+    ASSERT_NE(nullptr, readGroup);
+    ASSERT_EQ(readGroup->GetType(), OBJTYPE_COMPOUND) << "the group comes back with the token in it";
+    ASSERT_EQ(readGroup->Count(), 1u);
+    auto* token = dynamic_cast<GL_TextToken*>(readGroup->GetChild(0));
+    ASSERT_NE(nullptr, token);
+    EXPECT_STREQ("grouped", token->GetText());
 }
 
 TEST(SvgText, TokensComeBackWithTheirTextFontAndPlace)

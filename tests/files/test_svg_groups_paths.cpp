@@ -96,16 +96,17 @@ const WrittenCase kWritten[] = {
      "  <g pq:name=\"box\" id=\"Object_1\" fill=\"rgb(0,255,0)\" fill-opacity=\"1.000000\"  >\n"
      "    <polyline points=\"0.000 0.000, 35.400 0.000 \" " +
          kStroke + "  /> \n  </g>\n"},
-    {"combined group: only the group carries stroke and fill",
+    {"combined group: the group carries the stroke it is drawn with, the members their own",
      [] {
          GL_Compound* group = GroupOf({MakeLine(0, 0, 10, 0), GroupOf({MakePolyline({{0, 0}, {10, 0}})})});
          group->SetCombined(1);
          return group;
      },
-     "  <g " + kStroke + "id=\"Object_1\"  fill=\"none\"  >\n" + kLineInGroup +
+     "  <g " + kStroke + "id=\"Object_1\"  fill=\"none\"  >\n" + kLineInGroup + kStroke +
          "id=\"Object_2\"   /> \n"
          "  <g id=\"Object_3\"  >\n"
-         "    <polyline points=\"0.000 0.000, 35.400 0.000 \"   /> \n  </g>\n  </g>\n"},
+         "    <polyline points=\"0.000 0.000, 35.400 0.000 \" " +
+         kStroke + "  /> \n  </g>\n  </g>\n"},
     {"nested plain group says no fill only outside",
      [] { return GroupOf({GroupOf({MakePolyline({{0, 0}, {10, 0}})})}); },
      "  <g id=\"Object_1\"  fill=\"none\"  >\n  <g id=\"Object_2\"  >\n"
@@ -166,7 +167,22 @@ GL_List* FirstLayer(Drawing& drawing)
 
 } // namespace
 
-TEST(SvgGroupsPathsReading, GroupsComeBackAsMembersAndOnlySingleShapePathsComeBack)
+// The tree of a drawing's first layer as text: each object's type, a
+// group's or path's members in brackets.
+std::string TreeOf(GL_List* list)
+{
+    std::string tree;
+    for (GL_Object* object : list->GetChildren()) {
+        if (!tree.empty())
+            tree += ' ';
+        tree += std::to_string(object->GetType());
+        if (object->GetKind() & OBJKIND_LIST)
+            tree += "[" + TreeOf(static_cast<GL_List*>(object)) + "]";
+    }
+    return tree;
+}
+
+TEST(SvgGroupsPathsReading, GroupsAndPathsComeBackWithTheirMembers)
 {
     const auto bezier = [](Point from, Point to) {
         auto* curve = new GL_Bezier();
@@ -174,52 +190,109 @@ TEST(SvgGroupsPathsReading, GroupsComeBackAsMembersAndOnlySingleShapePathsComeBa
             curve->AddPoint(p.x, p.y);
         return curve;
     };
+    const std::string line = std::to_string(OBJTYPE_LINE);
+    const std::string polygon = std::to_string(OBJTYPE_POLYGON);
+    const std::string curve = std::to_string(OBJTYPE_BEZIER);
+    const std::string group = std::to_string(OBJTYPE_COMPOUND);
+    const std::string path = std::to_string(OBJTYPE_PATH);
     struct Case {
         const char* name;
         std::function<GL_Object*()> make;
-        std::vector<int32_t> types; // of the first layer's objects, in order
+        std::string tree;
+        bool closed = false;
     } cases[] = {
         {"group of two lines", [] { return GroupOf({MakeLine(0, 0, 10, 0), MakeLine(5, 5, 8, 9)}); },
-         {OBJTYPE_LINE, OBJTYPE_LINE}},
-        {"nested groups", [] { return GroupOf({GroupOf({MakeLine(0, 0, 10, 0)}), MakeLine(5, 5, 8, 9)}); },
-         {OBJTYPE_LINE, OBJTYPE_LINE}},
-        {"path of one polyline", [] { return PathOf({MakePolyline({{0, 0}, {10, 0}, {10, 10}})}); },
-         {OBJTYPE_POLYGON}},
+         group + "[" + line + " " + line + "]"},
+        {"groups nested three deep",
+         [] { return GroupOf({GroupOf({GroupOf({MakeLine(0, 0, 10, 0)})}), MakeLine(5, 5, 8, 9)}); },
+         group + "[" + group + "[" + group + "[" + line + "]] " + line + "]"},
+        {"path of one polyline", [] { return PathOf({MakePolyline({{0, 0}, {10, 0}, {10, 10}})}); }, polygon},
         {"path of a curve and a polyline",
-         [&] { return PathOf({bezier({0, 0}, {10, 0}), MakePolyline({{10, 0}, {20, 0}})}); }, {}},
-        // A lone straight piece of path data makes no object of its own.
-        {"path of a line and a curve", [&] { return PathOf({MakeLine(0, 0, 10, 0), bezier({10, 0}, {20, 0})}); },
-         {OBJTYPE_BEZIER}},
+         [&] { return PathOf({bezier({0, 0}, {10, 0}), MakePolyline({{10, 0}, {20, 0}, {20, 5}})}); },
+         path + "[" + curve + " " + polygon + "]"},
+        {"closed path of a line and a curve",
+         [&] { return PathOf({bezier({0, 0}, {10, 0}), MakeLine(10, 0, 20, 5), bezier({20, 5}, {0, 0})}, true); },
+         path + "[" + curve + " " + line + " " + curve + "]", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Drawing read = WrittenAndReadBack(c.make());
         GL_List* layer = FirstLayer(read);
-        std::vector<int32_t> types;
-        for (GL_Object* object : layer->GetChildren())
-            types.push_back(object->GetType());
-        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(TreeOf(layer), c.tree);
+        if (layer->Count() == 1 && layer->GetChild(0)->GetType() == OBJTYPE_PATH) {
+            EXPECT_EQ(static_cast<GL_Path*>(layer->GetChild(0))->IsClosed() != 0, c.closed);
+        }
     }
 }
 
-TEST(SvgGroupsPathsReading, MembersOfAGroupKeepTheirGeometry)
+TEST(SvgGroupsPathsReading, MembersOfAGroupKeepTheirGeometryStyleAndFill)
 {
-    Drawing read = WrittenAndReadBack(GroupOf({MakeLine(0, 0, 10, 0), MakeLine(5, 5, 8, 9)}));
-    auto* second = static_cast<GL_Line*>(FirstLayer(read)->GetChild(1));
-    ASSERT_NE(second, nullptr);
-    EXPECT_NEAR(second->GetStart().x, 5.0, 1e-3);
-    EXPECT_NEAR(second->GetStart().y, 5.0, 1e-3);
-    EXPECT_NEAR(second->GetEnd().x, 8.0, 1e-3);
-    EXPECT_NEAR(second->GetEnd().y, 9.0, 1e-3);
+    GL_Line* first = MakeLine(0, 0, 10, 0);
+    GL_Polygon* second = MakePolyline({{5, 5}, {8, 9}, {1, 9}});
+    GL_Compound* outer = GroupOf({first, second});
+    outer->SetName("outer");
+    LineStyle red = MakeStyle(2.0, LINEJOIN_FLAT, LINECAP_ROUND, 0xffff0000u);
+    first->SetStyle(red);
+    second->SetFiller((new GL_Filler())->SetColor(0xff00ff00u));
+    outer->SetCombined(1);
+    LineStyle blue = MakeStyle(0.3, LINEJOIN_SHARP, LINECAP_FLAT, 0xff0000ffu);
+    outer->SetStyle(blue);
+    Drawing read = WrittenAndReadBack(outer);
+
+    ASSERT_EQ(FirstLayer(read)->Count(), 1u);
+    auto* group = static_cast<GL_Compound*>(FirstLayer(read)->GetChild(0));
+    ASSERT_EQ(group->GetType(), OBJTYPE_COMPOUND);
+    EXPECT_STREQ(group->GetName(), "outer");
+    EXPECT_NE(group->IsCombined(), 0);
+    EXPECT_EQ(group->GetStyle().color, 0xff0000ffu);
+    ASSERT_EQ(group->Count(), 2u);
+    auto* line = static_cast<GL_Line*>(group->GetChild(0));
+    EXPECT_NEAR(line->GetEnd().x, 10.0, 1e-3);
+    EXPECT_EQ(line->GetStyle().color, 0xffff0000u) << "a member of a combined group keeps its own style";
+    EXPECT_NEAR(line->GetStyle().width, 2.0, 1e-9);
+    EXPECT_EQ(line->GetParent(), group);
+    GL_Object* polygon = group->GetChild(1);
+    ASSERT_NE(polygon->GetFiller(0), nullptr);
+    EXPECT_EQ(polygon->GetFiller(0)->GetColor(), 0xff00ff00u);
+    EXPECT_NEAR(group->GetBox().y2, 9.0, 1e-3) << "the group's box takes in its members";
 }
 
-TEST(SvgGroupsPathsReading, PathOfOnePolylineComesBackWithItsStartTwice)
+TEST(SvgGroupsPathsReading, MembersOfAFilledGroupTakeItsFill)
 {
-    Drawing read = WrittenAndReadBack(PathOf({MakePolyline({{0, 0}, {10, 0}, {10, 10}})}));
-    auto* polygon = static_cast<GL_Polygon*>(FirstLayer(read)->GetChild(0));
-    ASSERT_NE(polygon, nullptr);
-    ASSERT_EQ(polygon->GetPointCount(), 4);
-    EXPECT_NEAR(polygon->GetPoint(1).x, 0.0, 1e-3);
-    EXPECT_NEAR(polygon->GetPoint(3).y, 10.0, 1e-3);
-    EXPECT_EQ(polygon->IsClosed(), 0);
+    GL_Compound* outer = GroupOf({});
+    outer->SetFiller((new GL_Filler())->SetColor(0xff00ff00u));
+    outer->Add(MakePolyline({{0, 0}, {10, 0}, {10, 10}}));
+    Drawing read = WrittenAndReadBack(outer);
+    auto* group = static_cast<GL_Compound*>(FirstLayer(read)->GetChild(0));
+    ASSERT_EQ(group->GetType(), OBJTYPE_COMPOUND);
+    ASSERT_NE(group->GetFiller(0), nullptr);
+    EXPECT_EQ(group->GetFiller(0)->GetColor(), 0xff00ff00u);
+    ASSERT_NE(group->GetChild(0)->GetFiller(0), nullptr);
+    EXPECT_EQ(group->GetChild(0)->GetFiller(0)->GetType(), FILLTYPE_PARENT);
+}
+
+TEST(SvgGroupsPathsReading, APathOfSeveralMembersKeepsItsNameStyleAndFill)
+{
+    auto* curve = new GL_Bezier();
+    for (Point p : {Point{10, 0}, Point{10, 10}, Point{20, 10}, Point{20, 0}})
+        curve->AddPoint(p.x, p.y);
+    GL_Path* source = PathOf({MakePolyline({{0, 0}, {5, 5}, {10, 0}}), curve}, true);
+    source->SetName("outline");
+    LineStyle green = MakeStyle(1.5, LINEJOIN_ROUND, LINECAP_ROUND, 0x8000ff00u);
+    source->SetStyle(green);
+    source->SetFiller((new GL_Filler())->SetColor(0xff112233u));
+    Drawing read = WrittenAndReadBack(source);
+    ASSERT_EQ(FirstLayer(read)->Count(), 1u);
+    auto* path = static_cast<GL_Path*>(FirstLayer(read)->GetChild(0));
+    ASSERT_EQ(path->GetType(), OBJTYPE_PATH);
+    EXPECT_STREQ(path->GetName(), "outline");
+    EXPECT_NE(path->IsClosed(), 0);
+    EXPECT_EQ(path->GetStyle().color, 0x8000ff00u);
+    ASSERT_NE(path->GetFiller(0), nullptr);
+    EXPECT_EQ(path->GetFiller(0)->GetColor(), 0xff112233u);
+    ASSERT_EQ(path->Count(), 2u);
+    auto* polygon = static_cast<GL_Polygon*>(path->GetChild(0));
+    ASSERT_EQ(polygon->GetPointCount(), 3) << "the path's start is the polygon's first point, once";
+    EXPECT_NEAR(polygon->GetPoint(1).x, 5.0, 1e-3);
+    EXPECT_TRUE(path->GetChild(1)->TestFlags(OBJFLAG_PATHMEMBER));
 }
