@@ -27,6 +27,58 @@ void DeleteMembers(GL_List* list)
     }
 }
 
+void DeleteWithMembers(GL_Object* object)
+{
+    if (!object)
+        return;
+    if (object->GetKind() & OBJKIND_LIST)
+        DeleteMembers(static_cast<GL_List*>(object));
+    object->DeleteFiller();
+    delete object;
+}
+
+namespace {
+
+// The members whose own members a restore walks into: the containers of the
+// drawing's objects. Other lists (a text with its tokens) copy themselves.
+bool IsMemberList(GL_Object* o)
+{
+    const int32_t type = o->GetType();
+    return (o->GetKind() & OBJKIND_LIST) && (type == OBJTYPE_COMPOUND || type == OBJTYPE_PATH);
+}
+
+} // namespace
+
+bool SameShape(GL_List* from, GL_List* to)
+{
+    if (from->Count() != to->Count())
+        return false;
+    auto there = to->GetChildren().begin();
+    for (GL_Object* member : from->GetChildren()) {
+        GL_Object* counterpart = *there++;
+        if (member->GetType() != counterpart->GetType() || IsMemberList(member) != IsMemberList(counterpart))
+            return false;
+        if (IsMemberList(member) &&
+            !SameShape(static_cast<GL_List*>(member), static_cast<GL_List*>(counterpart)))
+            return false;
+    }
+    return true;
+}
+
+void RestoreMembersInPlace(GL_List* from, GL_List* to)
+{
+    auto there = to->GetChildren().begin();
+    for (GL_Object* member : from->GetChildren()) {
+        GL_Object* counterpart = *there++;
+        if (IsMemberList(member)) {
+            RestoreMembersInPlace(static_cast<GL_List*>(member), static_cast<GL_List*>(counterpart));
+            counterpart->UpdateBBox();
+        } else {
+            member->CopyShapeTo(counterpart);
+        }
+    }
+}
+
 BBox UnionOfMembers(const GL_List::Children& members)
 {
     BBox u{20000000.0, 20000000.0, -20000000.0, -20000000.0};
@@ -105,6 +157,11 @@ void GL_Compound::CopyTo(GL_Object* dst)
     if (!dst || dst == this || !(dst->GetKind() & OBJKIND_LIST))
         return;
     auto* destination = static_cast<GL_List*>(dst);
+    if (member_list::SameShape(this, destination)) {
+        member_list::RestoreMembersInPlace(this, destination);
+        destination->UpdateBBox();
+        return;
+    }
     member_list::DeleteMembers(destination);
     for (GL_Object* member : children)
         destination->Add(member->Duplicate());

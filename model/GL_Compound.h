@@ -7,8 +7,10 @@
 // a combined group collects the members' outlines into one shape that it
 // fills and strokes with its own style and fill.
 //
-// Like every list it links its members but never deletes them; only CopyTo
-// deletes objects (the former members of the destination).
+// Like every list it links its members but never deletes them. CopyTo into
+// a group of the same shape (the edit tool's restore from its saved copy)
+// restores the members in place; only into a group shaped otherwise does it
+// delete the former members and add copies.
 class GL_Compound : public GL_List {
 public:
     GL_Compound();
@@ -53,6 +55,16 @@ namespace member_list {
 // Deletes every member of list with its filler, and the members of members
 // that are lists themselves, then empties the list.
 void DeleteMembers(GL_List* list);
+// Deletes object with its filler and, for a list, its members: for objects
+// that have left the drawing and that nothing refers to any more.
+void DeleteWithMembers(GL_Object* object);
+// Whether to has members of the same kinds as from, in the same order,
+// groups and paths among them shaped alike all the way down.
+bool SameShape(GL_List* from, GL_List* to);
+// Gives each member of to the geometry of its counterpart in from (which
+// must have the same shape), keeping every member of to itself: whoever
+// refers to a member (the object tree, the selection) still finds it.
+void RestoreMembersInPlace(GL_List* from, GL_List* to);
 // The union of the members' boxes; an empty list gives an inverted box
 // that any union replaces.
 BBox UnionOfMembers(const GL_List::Children& members);

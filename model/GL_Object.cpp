@@ -504,11 +504,31 @@ void GL_Object::CopyWithFiller(GL_Object* dst)
     dst->filler = kept;
     if (!filler) {
         dst->SetFiller(nullptr);
+    } else if (kept == &sharedParentFiller && filler->GetType() == FILLTYPE_PARENT) {
+        // A member filled by its group: a copy holds a clone of the shared
+        // filler, which carries nothing of its own to give back.
     } else if (kept && kept != &sharedParentFiller && kept != filler && kept->GetType() == filler->GetType()) {
         filler->CopyTo(kept);
     } else if (kept != filler) {
         dst->SetFiller(filler->Clone());
     }
+}
+
+void GL_Object::CopyShapeTo(GL_Object* dst)
+{
+    if (!dst || dst == this)
+        return;
+    const LineStyle keptStyle = dst->style;
+    GL_Object* keptParent = dst->parent;
+    std::string keptName = dst->name;
+    const uint32_t keptFlags = dst->flags;
+    CopyWithFiller(dst);
+    dst->style = keptStyle;
+    dst->parent = keptParent;
+    dst->name = std::move(keptName);
+    dst->flags = keptFlags;
+    // The copy's own setters told the copy's parent; the holder is told here.
+    dst->NotifyGeometryChange();
 }
 
 // Some changes of geometry write no box (an arc without a direction keeps

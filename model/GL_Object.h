@@ -114,8 +114,13 @@ public:
     GL_Object* Duplicate();
     // Makes dst a copy of this object but keeps dst's filler object, with
     // this object's fill settings copied into it; when the filler classes
-    // differ (or dst had none) dst gets a clone of this object's filler.
+    // differ (or dst had none) dst gets a clone of this object's filler. A dst
+    // that takes its group's fill keeps doing so.
     void CopyWithFiller(GL_Object* dst);
+    // Gives dst this object's geometry and fill settings, as CopyWithFiller,
+    // but dst keeps what makes it itself: its place (parent), name, style and
+    // flags. Restores a member of a group or path from a copy of it.
+    void CopyShapeTo(GL_Object* dst);
 
     // Sets the modified flag of the project this object belongs to, if any:
     // GetProject()->SetModified(1). Only GL_Project keeps the flag.

@@ -34,6 +34,11 @@ void GL_Path::CopyTo(GL_Object* dst)
     if (!dst || dst == this || !(dst->GetKind() & OBJKIND_LIST))
         return;
     auto* destination = static_cast<GL_List*>(dst);
+    if (member_list::SameShape(this, destination)) {
+        member_list::RestoreMembersInPlace(this, destination);
+        destination->UpdateBBox();
+        return;
+    }
     member_list::DeleteMembers(destination);
     for (GL_Object* segment : children)
         destination->Add(segment->Duplicate());

@@ -1,6 +1,6 @@
 #include "tools/EditTool.h"
 
-#include "ui/PrivateIds.h"
+#include "model/GL_Compound.h"
 #include "model/GL_Object.h"
 #include "model/SnapEngine.h"
 #include "platform/Intuition.h"
@@ -13,6 +13,7 @@
 #include "tools/SizeTool.h"
 #include "tools/ToolInput.h"
 #include "tools/ToolMenu.h"
+#include "ui/PrivateIds.h"
 
 namespace {
 
@@ -515,12 +516,10 @@ void EditTool::TakeSavedCopy()
         savedCopy = selected->Duplicate();
 }
 
+// A group's or path's copy owns copies of the members too.
 void EditTool::ReleaseSavedCopy()
 {
-    if (!savedCopy)
-        return;
-    savedCopy->DeleteFiller();
-    delete savedCopy;
+    member_list::DeleteWithMembers(savedCopy);
     savedCopy = nullptr;
 }
 
