@@ -18,8 +18,9 @@ function(penumbrix_library name)
 endfunction()
 
 # A test program per folder under tests/, made from every source file in it.
+# ENVIRONMENT gives each of its tests variables of their own.
 function(penumbrix_test_folder folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT sources)
     return()
@@ -31,5 +32,9 @@ function(penumbrix_test_folder folder)
   target_compile_definitions(${exe} PRIVATE
     PENUMBRIX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     PENUMBRIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+  set(properties LABELS ${folder})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

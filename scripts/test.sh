@@ -12,6 +12,9 @@ opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$PENUMBRIX_ROOT/build-sanitize"
   opts=(-DCMAKE_BUILD_TYPE=Debug -DPENUMBRIX_SANITIZE=ON -DPENUMBRIX_BENCH=OFF)
+  # Leaks are checked only where the tests free what they make (the tools'
+  # tests, tests/CMakeLists.txt): the GUI libraries and a drawing's layers
+  # are never freed.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
