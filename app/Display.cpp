@@ -456,6 +456,7 @@ IPTR Dispatcher(IClass* cl, Object* obj, Msg msg)
     case MUIM_ContextMenuChoice: return ContextMenuChoice(cl, obj, reinterpret_cast<MUIP_ContextMenuChoice*>(msg));
     case MUIM_Display_Redraw: return Redraw(cl, obj, reinterpret_cast<MUIP_Display_Redraw*>(msg));
     case MUIM_Display_Refresh: DataOf(cl, obj)->Refresh(); return 0;
+    case MUIM_Display_Forget: DataOf(cl, obj)->Forget(reinterpret_cast<MUIP_Display_Forget*>(msg)->object); return 0;
     case MUIM_Display_SetTool:
         DataOf(cl, obj)->SetTool(static_cast<LONG>(reinterpret_cast<MUIP_Display_Index*>(msg)->index));
         return 0;

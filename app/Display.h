@@ -44,8 +44,9 @@ struct SnapCandidate;
 //   MUIA_MagnetDisplay_CandidateCount / _Found are set on the canvas by its
 //   snapping engine for the window to pass on.
 // Methods: MUIM_Display_Redraw (x1, y1, x2, y2, full), _Refresh, _SetTool
-//   (index), _ToolOption (index), _UpdatePageSize; _MenuCommand, _Save,
-//   _Load and _CloseRequest are the document actions.
+//   (index), _ToolOption (index), _UpdatePageSize, _Forget (object: it has
+//   left the drawing, see Display::Forget); _MenuCommand, _Save, _Load and
+//   _CloseRequest are the document actions.
 //
 // The instance data of the class is a Display object; Display::Of finds it.
 
@@ -65,6 +66,10 @@ struct MUIP_Display_Redraw {
 struct MUIP_Display_Index { // MUIM_Display_SetTool, MUIM_Display_ToolOption
     IPTR MethodID;
     IPTR index;
+};
+struct MUIP_Display_Forget {
+    IPTR MethodID;
+    GL_Object* object;
 };
 struct MUIP_Display_MenuCommand {
     IPTR MethodID;
@@ -139,6 +144,9 @@ public:
     // The one place where a tool's result reaches the drawing, the renderer
     // and the object window.
     void ApplyToolResult(ToolResult result);
+    // The object has left the drawing and may be deleted next: no tool, no
+    // frame and no catch of this canvas keeps it or anything inside it.
+    void Forget(GL_Object* gone);
 
     // --- Drawing into the window ------------------------------------------
     void Redraw(PixelBox box, bool whole);

@@ -3,6 +3,7 @@
 #include "app/Display.h"
 
 #include "app/PrefsWindow.h"
+#include "model/GL_Compound.h"
 #include "ui/PrivateIds.h"
 #include "model/GL_Project.h"
 #include "core/LineStyle.h"
@@ -133,8 +134,8 @@ void Display::TakeChanged(GL_Object* object)
         set(app, MUIA_PositionSizeGroup_Object, object);
 }
 
-// The object leaves the drawing but is not deleted: the tool, the object
-// window and the position panel may still hold it.
+// A figure broken off is nobody's any more: once the object window, the
+// pages and every tool have let go of it, it is deleted.
 void Display::Discard(GL_Object* object)
 {
     GL_Object* previous = object ? project->GetPreviousChild(object) : nullptr;
@@ -142,6 +143,21 @@ void Display::Discard(GL_Object* object)
     if (object) {
         project->Remove(object);
         SendToApplication(MUIM_ObjectWindow_ObjectRemoved, object);
+        Forget(object);
+        member_list::DeleteWithMembers(object);
     }
     Render(nullptr, MUIV_Application_Render_All);
+}
+
+void Display::Forget(GL_Object* gone)
+{
+    if (!gone)
+        return;
+    for (BaseTool* tool : tools) {
+        if (tool)
+            tool->Forget(gone);
+    }
+    if (framedObject && framedObject->IsWithin(gone))
+        SetFramedObject(nullptr);
+    snapEngine->Forget(gone);
 }

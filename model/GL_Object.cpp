@@ -349,6 +349,17 @@ GL_Object* GL_Object::GetLayer()
     return parent->GetLayer();
 }
 
+// A bounded climb: parent chains are short, and a cycle must not hang.
+bool GL_Object::IsWithin(const GL_Object* container) const
+{
+    const GL_Object* o = this;
+    for (int hops = 0; o && hops < 256; ++hops, o = o->parent) {
+        if (o == container)
+            return true;
+    }
+    return false;
+}
+
 GL_Object* GL_Object::GetProject()
 {
     if (!parent)

@@ -122,6 +122,11 @@ public:
     // flags. Restores a member of a group or path from a copy of it.
     void CopyShapeTo(GL_Object* dst);
 
+    // Whether this object is container itself or lies inside it, through
+    // its parents. An object taken out of its list keeps its parent, so
+    // this still holds for the members of an object just removed.
+    bool IsWithin(const GL_Object* container) const;
+
     // Sets the modified flag of the project this object belongs to, if any:
     // GetProject()->SetModified(1). Only GL_Project keeps the flag.
     void MarkModified();

@@ -419,3 +419,11 @@ SnapCandidate* SnapEngine::NearestOfKind(const SnapQuery* query, GL_Object* obje
     }
     return nearest;
 }
+
+void SnapEngine::Forget(GL_Object* gone)
+{
+    for (SnapCandidate* held : {&current, &previous}) {
+        if (held->owner && held->owner->IsWithin(gone))
+            *held = SnapCandidate{};
+    }
+}

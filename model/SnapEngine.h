@@ -81,6 +81,9 @@ public:
     void BringKindToFront(int32_t kind);
 
     SnapCandidate* GetCurrent() { return &current; }
+    // The object has left the drawing: a catch on it, or on anything inside
+    // it, is dropped.
+    void Forget(GL_Object* gone);
     const SnapCandidate& GetPrevious() const { return previous; }
     // Whoever may change the entries voids what the engine remembers of them.
     SnapCandidate* GetCandidates()

@@ -161,19 +161,9 @@ IPTR ObjectWindow::Dispatcher(IClass* cl, Object* obj, Msg msg)
     case MUIM_ObjectWindow_ObjectAdded:
         ObjectAdded(DataOf(cl, obj), reinterpret_cast<MUIP_ObjectWindow_ObjectAdded*>(msg)->object);
         return 0;
-    case MUIM_ObjectWindow_ObjectRemoved: {
-        ObjectWindowData* d = DataOf(cl, obj);
-        GL_Object* removed = reinterpret_cast<MUIP_ObjectWindow_ObjectRemoved*>(msg)->object;
-        ObjectRemoved(d, removed);
-        // A removed object may be deleted next: no page may keep editing it
-        // (or anything inside it).
-        for (GL_Object* o = d->currentObject; o && removed; o = o->GetParent())
-            if (o == removed) {
-                ForgetShownObject(obj, d);
-                break;
-            }
+    case MUIM_ObjectWindow_ObjectRemoved:
+        ObjectRemoved(obj, DataOf(cl, obj), reinterpret_cast<MUIP_ObjectWindow_ObjectRemoved*>(msg)->object);
         return 0;
-    }
     case MUIM_ObjectWindow_GetTemplate:
         return static_cast<LONG>(words[1]) == MUIV_ObjectWindow_GetTemplate_NewObject
                    ? reinterpret_cast<IPTR>(&DataOf(cl, obj)->newObjectStyle)
@@ -521,10 +511,20 @@ void ObjectWindow::AddEntryFor(ObjectWindowData* d, GL_Object* object)
         InsertChildren(d, childList, node);
 }
 
-void ObjectWindow::ObjectRemoved(ObjectWindowData* d, GL_Object* object)
+// A removed object may be deleted next: no row and no page may keep it (or
+// anything inside it). The position page may show an object the window does
+// not, the one a tool changed last.
+void ObjectWindow::ObjectRemoved(Object* obj, ObjectWindowData* d, GL_Object* object)
 {
+    if (!object)
+        return;
     if (MUIS_Listtree_TreeNode* node = FindNode(d, object))
         DoMethod(d->tree, MUIM_Listtree_Remove, kRootList, node, 0);
+    if (d->currentObject && d->currentObject->IsWithin(object))
+        ForgetShownObject(obj, d);
+    auto* shown = reinterpret_cast<GL_Object*>(XGET(d->positionSizePage, MUIA_PositionSizeGroup_Object));
+    if (shown && shown->IsWithin(object))
+        nnset(d->positionSizePage, MUIA_PositionSizeGroup_Object, nullptr);
 }
 
 void ObjectWindow::TreeActiveChanged(Object* obj, ObjectWindowData* d, MUIS_Listtree_TreeNode* entry)
@@ -573,8 +573,9 @@ void ObjectWindow::EnsureActiveLayerEntry(ObjectWindowData* d, GL_Project* proje
     MUI_Redraw(d->tree, MADF_DRAWOBJECT);
 }
 
-// The object leaves the drawing but stays in memory: there is no undo, and
-// the window, the canvas or a tool may still refer to it.
+// The object leaves the drawing but stays in memory (there is no undo). The
+// pages and the canvas let go of it: whoever was editing it stops, and its
+// frame and handles go from the canvas.
 void ObjectWindow::DeleteEntry(Object* obj, ObjectWindowData* d)
 {
     auto* entry = reinterpret_cast<MUIS_Listtree_TreeNode*>(
@@ -583,11 +584,13 @@ void ObjectWindow::DeleteEntry(Object* obj, ObjectWindowData* d)
     if (!object || object->GetProject() == object)
         return;
     auto* project = dynamic_cast<GL_Project*>(object->GetProject());
-    DoMethod(d->tree, MUIM_Listtree_Remove, kRootList, entry, 0);
+    ObjectRemoved(obj, d, object);
     if (auto* parent = dynamic_cast<GL_List*>(object->GetParent()))
         parent->Remove(object);
     if (project)
         EnsureActiveLayerEntry(d, project);
-    if (Object* display = ActiveDisplay(obj))
+    if (Object* display = ActiveDisplay(obj)) {
+        DoMethod(display, MUIM_Display_Forget, object);
         DoMethod(display, MUIM_Display_Refresh);
+    }
 }

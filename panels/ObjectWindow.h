@@ -116,7 +116,7 @@ private:
     static void ObjectAdded(ObjectWindowData* d, GL_Object* object);
     static void TakeOverAttributes(ObjectWindowData* d, GL_Object* object);
     static void AddEntryFor(ObjectWindowData* d, GL_Object* object);
-    static void ObjectRemoved(ObjectWindowData* d, GL_Object* object);
+    static void ObjectRemoved(Object* obj, ObjectWindowData* d, GL_Object* object);
     static void TreeActiveChanged(Object* obj, ObjectWindowData* d, MUIS_Listtree_TreeNode* entry);
     static void AddLayer(Object* obj, ObjectWindowData* d);
     static void DeleteEntry(Object* obj, ObjectWindowData* d);

@@ -128,6 +128,12 @@ IPTR PositionSizeGroup::Dispatcher(IClass* cl, Object* obj, Msg msg)
         DataOf(cl, obj)->~PositionSizeGroupData();
         return DoSuperMethodA(cl, obj, msg);
     case OM_SET: return Set(cl, obj, reinterpret_cast<opSet*>(msg));
+    case OM_GET:
+        if (reinterpret_cast<opGet*>(msg)->opg_AttrID == MUIA_PositionSizeGroup_Object) {
+            *reinterpret_cast<opGet*>(msg)->opg_Storage = reinterpret_cast<IPTR>(DataOf(cl, obj)->object);
+            return TRUE;
+        }
+        return DoSuperMethodA(cl, obj, msg);
     case MUIM_Setup: return Setup(cl, obj, msg);
     case MUIM_Cleanup: return Cleanup(cl, obj, msg);
     case MUIM_PositionSizeGroup_Apply: {

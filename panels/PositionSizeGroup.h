@@ -12,7 +12,8 @@ class GL_Object;
 // through either object attribute:
 //     set(page, MUIA_PositionSizeGroup_Object, object);
 // A null object empties the page and leaves it pointing at nothing, so that
-// a closed drawing is never edited through it.
+// a closed drawing is never edited through it. Getting the attribute answers
+// the object shown.
 // Made through the class registry (superclass Group).
 
 // Field numbers of MUIM_PositionSizeGroup_Apply.

@@ -1,5 +1,7 @@
 #include "tools/AlignTool.h"
 
+#include <vector>
+
 #include "ui/PrivateIds.h"
 #include "model/GL_Object.h"
 #include "tools/OptionBar.h"
@@ -137,4 +139,15 @@ void AlignTool::ForgetReplacedDrawing()
 GL_Object* AlignTool::CanvasProject() const
 {
     return canvas ? reinterpret_cast<GL_Object*>(XGET(canvas, MUIA_Display_Project)) : nullptr;
+}
+
+void AlignTool::Forget(GL_Object* gone)
+{
+    const std::vector<GL_Object*> held(chosen.GetChildren().begin(), chosen.GetChildren().end());
+    for (GL_Object* object : held) {
+        if (object->IsWithin(gone))
+            chosen.Remove(object);
+    }
+    if (chosen.IsEmpty())
+        chosenProject = nullptr;
 }

@@ -48,6 +48,8 @@ public:
     void OptionChanged(int32_t index) override;
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
+    // A chosen object that is gone is chosen no more.
+    void Forget(GL_Object* gone) override;
 
     int32_t GetState() const { return state; }
     int32_t GetMode() const { return mode; }

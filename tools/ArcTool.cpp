@@ -296,3 +296,9 @@ bool ArcTool::FitArc()
     fitted = true;
     return true;
 }
+
+void ArcTool::LetGoOf(GL_Object* gone)
+{
+    LetGo(arc, gone);
+    LetGo(current, gone);
+}

@@ -54,6 +54,7 @@ public:
     GL_Polygon* GetRubberLine() const { return rubberLine; }
 
 private:
+    void LetGoOf(GL_Object* gone) override;
     ToolResult CentreInput(const ToolEvent* event, Point p);
     ToolResult ThreePointInput(const ToolEvent* event, Point p);
     ToolResult StartArc(Point p);

@@ -88,4 +88,8 @@ public:
         (void)object;
         return {};
     }
+    // The object has left the drawing (and may be deleted next): the tool
+    // lets go of it and of everything inside it, and ends what it was doing
+    // with it. The canvas tells all of its tools.
+    virtual void Forget(GL_Object* gone) { (void)gone; }
 };

@@ -169,3 +169,10 @@ ToolResult BezierTool::SplineInput(const ToolEvent* event, Point p)
     state = 1;
     return ToolResult::With(TOOLRES_CREATED, spline);
 }
+
+void BezierTool::LetGoOf(GL_Object* gone)
+{
+    LetGo(bezier, gone);
+    LetGo(spline, gone);
+    LetGo(current, gone);
+}

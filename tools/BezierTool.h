@@ -45,6 +45,7 @@ public:
     int32_t GetNextClick() const { return nextClick; }
 
 private:
+    void LetGoOf(GL_Object* gone) override;
     ToolResult BezierInput(const ToolEvent* event, Point p);
     ToolResult SplineInput(const ToolEvent* event, Point p);
     void PlaceBezierPoints(Point p);

@@ -194,3 +194,9 @@ ToolResult CircleTool::EllipseInput(const ToolEvent* event, Point p)
     ellipse->SetRadiusX(r);
     return ToolResult::With(TOOLRES_CHANGED, ellipse);
 }
+
+void CircleTool::LetGoOf(GL_Object* gone)
+{
+    LetGo(circle, gone);
+    LetGo(ellipse, gone);
+}

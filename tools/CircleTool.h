@@ -47,6 +47,7 @@ public:
     GL_Polygon* GetRubberLine() const { return rubberLine; }
 
 private:
+    void LetGoOf(GL_Object* gone) override;
     ToolResult StartFigure(GL_Object* figure, Point p);
     ToolResult CircleInput(const ToolEvent* event, Point p);
     ToolResult ThreePointInput(const ToolEvent* event, Point p);

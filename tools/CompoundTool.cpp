@@ -1,5 +1,7 @@
 #include "tools/CompoundTool.h"
 
+#include <vector>
+
 #include "ui/PrivateIds.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Path.h"
@@ -144,6 +146,17 @@ ToolResult CompoundTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
 GL_Object* CompoundTool::GetObject()
 {
     return nullptr;
+}
+
+void CompoundTool::Forget(GL_Object* gone)
+{
+    const std::vector<GL_Object*> held(chosen.GetChildren().begin(), chosen.GetChildren().end());
+    for (GL_Object* object : held) {
+        if (!object->IsWithin(gone))
+            continue;
+        chosen.Remove(object);
+        path->Remove(object);
+    }
 }
 
 bool CompoundTool::IsPathStart(const SnapCandidate& candidate) const

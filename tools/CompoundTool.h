@@ -59,6 +59,8 @@ public:
     void FilterCandidate(SnapCandidate* candidate) override;
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
+    // A chosen object or collected segment that is gone is chosen no more.
+    void Forget(GL_Object* gone) override;
 
     // Path mode: one input event.
     ToolResult InputPath(ToolEvent* event, SnapCandidate* caught);

@@ -25,6 +25,17 @@ ToolResult DrawingTool::Break(Object* breakCanvas)
     return ToolResult::With(TOOLRES_DISCARD, broken);
 }
 
+void DrawingTool::Forget(GL_Object* gone)
+{
+    GL_Object* figure = Figure();
+    const bool drawingIt = state != 0 && figure && figure->IsWithin(gone);
+    LetGoOf(gone);
+    if (drawingIt) {
+        ResetSteps();
+        TellUser(0);
+    }
+}
+
 OptionBar& DrawingTool::ShowOptions(OptionBar& bar, Object* activeCanvas)
 {
     canvas = activeCanvas;

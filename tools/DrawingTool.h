@@ -22,6 +22,8 @@ public:
 
     // The figure under way leaves the drawing; nothing happens when idle.
     ToolResult Break(Object* canvas) override;
+    // A figure under way that is gone ends the drawing steps.
+    void Forget(GL_Object* gone) override;
 
     int32_t GetState() const { return state; }
     int32_t GetMode() const { return mode; }
@@ -55,6 +57,15 @@ protected:
     virtual GL_Object* Figure() { return GetObject(); }
     // Back to idle; tools with more to forget between figures add it here.
     virtual void ResetSteps() { state = 0; }
+    // Drops every pointer the tool keeps to gone or to what is inside it.
+    virtual void LetGoOf(GL_Object* gone) = 0;
+    // Clears held when it points to gone or into it.
+    template <class Shape>
+    static void LetGo(Shape*& held, GL_Object* gone)
+    {
+        if (held && held->IsWithin(gone))
+            held = nullptr;
+    }
 
     int32_t state = 0; // 0 idle, else the step reached
     int32_t mode;

@@ -324,6 +324,31 @@ ToolResult EditTool::SetObject(GL_Object* object)
     return ToolResult::With(TOOLRES_REDRAW_OBJECT, selected);
 }
 
+void EditTool::Forget(GL_Object* gone)
+{
+    if (!gone)
+        return;
+    if (hovered && hovered->IsWithin(gone))
+        hovered = nullptr;
+    for (SnapCandidate* held : {&current, &grabbed}) {
+        if (held->owner && held->owner->IsWithin(gone))
+            *held = SnapCandidate{};
+    }
+    if (!selected || !selected->IsWithin(gone))
+        return;
+    if (modifier)
+        modifier->Stop(canvas);
+    modifier = nullptr;
+    hoverModifier = nullptr;
+    Deselect();
+    phase = EDITPHASE_IDLE;
+    Frame(nullptr);
+    if (pointerType != 0) {
+        ShowPointer(0);
+        pointerType = 0;
+    }
+}
+
 ToolResult EditTool::HandleSelection(ToolEvent* event, SnapCandidate* caught)
 {
     GL_Object* owner = caught ? caught->owner : nullptr;

@@ -75,6 +75,9 @@ public:
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;
     ToolResult SetObject(GL_Object* object) override;
+    // Editing an object that is gone ends at once, without restoring it; its
+    // frame and pointer shape go.
+    void Forget(GL_Object* gone) override;
 
     // Picking in the idle phase and after an option was chosen.
     virtual ToolResult HandleSelection(ToolEvent* event, SnapCandidate* caught);

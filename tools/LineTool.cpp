@@ -52,3 +52,8 @@ GL_Object* LineTool::GetObject()
 {
     return line;
 }
+
+void LineTool::LetGoOf(GL_Object* gone)
+{
+    LetGo(line, gone);
+}

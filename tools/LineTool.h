@@ -23,6 +23,7 @@ public:
     Point GetStart() const { return start; }
 
 private:
+    void LetGoOf(GL_Object* gone) override;
     // state: 0 idle, 1 drawing
     Point start;             // the first click
     GL_Line* line = nullptr; // being drawn or last drawn; belongs to the drawing

@@ -216,3 +216,9 @@ ToolResult PolygonTool::WheelInput(const ToolEvent* event)
     regularPolygon->SetSegments(segments);
     return ToolResult::With(TOOLRES_CHANGED, regularPolygon);
 }
+
+void PolygonTool::LetGoOf(GL_Object* gone)
+{
+    LetGo(polygon, gone);
+    LetGo(regularPolygon, gone);
+}

@@ -56,6 +56,7 @@ public:
     int32_t GetSegmentCount() const { return segments; }
 
 private:
+    void LetGoOf(GL_Object* gone) override;
     ToolResult FreeInput(const ToolEvent* event, Point p);
     ToolResult QuadInput(const ToolEvent* event, Point p);
     ToolResult RegularInput(const ToolEvent* event, Point p);

@@ -94,3 +94,8 @@ void RectangleTool::UpdateCorners(Point p)
     }
     rectangle->SetCorner2(p.x, p.y);
 }
+
+void RectangleTool::LetGoOf(GL_Object* gone)
+{
+    LetGo(rectangle, gone);
+}

@@ -37,6 +37,7 @@ public:
     bool IsSquare() const { return square != 0; }
 
 private:
+    void LetGoOf(GL_Object* gone) override;
     Point PointerPoint(const ToolEvent* event) const;
     void UpdateCorners(Point p);
 

@@ -5,7 +5,8 @@
 // Method (MUIM_), attribute (MUIA_) and named value (MUIV_) ids of the
 // program's own GUI classes. All ids share one number space, 0xfed50101 to
 // 0xfed5017d, handed out in blocks by class; they live here together so that
-// a clash is seen at a glance. 0xfed50107 and 0xfed50151 belong to no one. The behaviour behind each id is documented with its class.
+// a clash is seen at a glance. 0xfed50107 belongs to no one; 0xfed50151, in
+// the line style group's block, went to the canvas when its own was full. The behaviour behind each id is documented with its class.
 //
 // The built-in classes' ids are in platform/MuiIds.h.
 
@@ -63,6 +64,7 @@ enum : uint32_t {
     MUIA_Display_SnapKindMask = 0xfed5012d,
     MUIA_Display_SnapMode = 0xfed5012e,
     MUIA_Display_StatusText = 0xfed5012f,
+    MUIM_Display_Forget = 0xfed50151,
 
     // ToolWindow
     MUIA_ToolWindow_OptionBar = 0xfed50130,

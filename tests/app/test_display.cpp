@@ -186,8 +186,7 @@ TEST_F(CanvasTest, ToolSwitchInTheMiddleOfARectangleRemovesIt)
     MoveTo(40, 50);
     DoMethod(canvas, MUIM_Display_SetTool, TOOLINDEX_RECTANGLE);
     EXPECT_EQ(layer->Count(), 0u);
-    EXPECT_EQ(log.removed, std::vector<GL_Object*>{rectangle});
-    delete rectangle; // the canvas leaves discarded objects to whoever holds them
+    EXPECT_EQ(log.removed, std::vector<GL_Object*>{rectangle}); // and deleted by the canvas
 }
 
 TEST_F(CanvasTest, SettingTheObjectHandsItToTheCurrentToolAndAppliesItsResult)

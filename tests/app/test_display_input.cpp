@@ -262,9 +262,7 @@ TEST_F(CanvasTest, ADiscardedObjectLeavesTheDrawingAndTheToolTakesTheObjectBefor
         EXPECT_EQ(log.removed.back(), c.discarded);
     }
     EXPECT_EQ(project->GetActiveLayer()->Count(), 0u);
-    // Not deleted by the canvas: the tool and the object window may hold them.
-    delete first;
-    delete second;
+    // The canvas deleted them, once the object window and its tools had let go.
 }
 
 TEST_F(CanvasTest, TheToolsResultOfSetObjectIsAppliedBeforeTheDiscardGoesOn)
@@ -277,5 +275,4 @@ TEST_F(CanvasTest, TheToolsResultOfSetObjectIsAppliedBeforeTheDiscardGoesOn)
     script.onInput = ToolResult::With(TOOLRES_DISCARD, only);
     ClickAt(100, 100);
     EXPECT_EQ(log.Calls(), (std::vector<std::string>{"Prepare(-)", "Removed(o)", "All"}));
-    delete only;
 }

@@ -602,7 +602,7 @@ TEST_F(DocumentActionsTest, TheContextMenuOffersBreakWhichReachesTheToolAndDisca
     mui::ContextMenuClosed(w, items[0]);
     EXPECT_EQ(BreakWitness::choicesBeforeBreak, 1);
     EXPECT_EQ(BreakWitness::breaks, 1);
-    EXPECT_FALSE(drawing->IsInDrawing(building));
+    EXPECT_FALSE(drawing->GetActiveLayer()->Contains(building, 1)) << "discarded, and deleted by the canvas";
 }
 
 TEST_F(DocumentActionsTest, ALoadedPageSizeReachesTheScrollers)

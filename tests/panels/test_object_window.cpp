@@ -457,6 +457,29 @@ TEST_F(ObjectWindowClicks, DeleteNeverRemovesTheProjectAndNeedsAnActiveRow)
     EXPECT_EQ(d.project->IsModified(), 1);
 }
 
+// A deleted object stays in memory, but nothing may go on editing it: the
+// canvas is told (its tools let go), and no page keeps it or a member of it.
+TEST_F(ObjectWindowClicks, DeletingTellsTheCanvasAndEmptiesThePagesThatShowIt)
+{
+    Drawing d = Build();
+    ClickRow(d.group);
+    // A tool changed a member last: the position page shows it.
+    set(Data()->positionSizePage, MUIA_PositionSizeGroup_Object, d.m1);
+    DoMethod(window, MUIM_ObjectWindow_DeleteEntry);
+    Own(d.group);
+    EXPECT_EQ(Display(display)->forgotten, std::vector<GL_Object*>{d.group});
+    EXPECT_EQ(XGET(Data()->positionSizePage, MUIA_PositionSizeGroup_Object), 0u);
+    EXPECT_EQ(XGET(window, MUIA_ObjectWindow_Object), 0u);
+    EXPECT_EQ(NodeOf(d.m1), nullptr);
+
+    // A removal a tool reports empties the position page too.
+    set(Data()->positionSizePage, MUIA_PositionSizeGroup_Object, d.r2);
+    d.l1->Remove(d.r2);
+    Own(d.r2);
+    DoMethod(window, MUIM_ObjectWindow_ObjectRemoved, d.r2);
+    EXPECT_EQ(XGET(Data()->positionSizePage, MUIA_PositionSizeGroup_Object), 0u);
+}
+
 TEST_F(ObjectWindowClicks, NewObjectsGoOnlyIntoLayersAndGroups)
 {
     Drawing d = Build();

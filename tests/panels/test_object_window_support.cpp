@@ -70,6 +70,10 @@ IPTR DisplayDispatcher(IClass* cl, Object* obj, Msg msg)
         return DoSuperMethodA(cl, obj, msg);
     }
     case MUIM_Display_Refresh: ++static_cast<DisplayRecord*>(INST_DATA(cl, obj))->refreshCount; return 0;
+    case MUIM_Display_Forget:
+        static_cast<DisplayRecord*>(INST_DATA(cl, obj))
+            ->forgotten.push_back(reinterpret_cast<GL_Object*>(reinterpret_cast<IPTR*>(msg)[1]));
+        return 0;
     default: return DoSuperMethodA(cl, obj, msg);
     }
 }
@@ -141,8 +145,9 @@ void ObjectWindowTest::SetUp()
     mui::headless::SetScreenSize(1280, 1600);
     RegisterCatalogTextLookup();
     static const ClassEntry table[] = {{"ObjectWindow", CreateObjectWindowClass},
-                                       {"ObjectListtree", CreateObjectListtreeClass}};
-    CreateClassesFrom(table, 2);
+                                       {"ObjectListtree", CreateObjectListtreeClass},
+                                       {"PositionSizeGroup", CreatePositionSizeGroupClass}};
+    CreateClassesFrom(table, 3);
     window = NewObject(FindClass("ObjectWindow"), nullptr, MUIA_Window_Height, 1500, TAG_DONE);
     ASSERT_NE(window, nullptr);
     app = NewObject(AppClass()->mcc_Class, nullptr, MUIA_Application_Window, window, TAG_DONE);

@@ -44,6 +44,7 @@ public:
 struct DisplayRecord {
     GL_Project* project = nullptr;
     int refreshCount = 0;
+    std::vector<GL_Object*> forgotten; // MUIM_Display_Forget
 };
 
 // What the stand-in application holds and what reached it.

@@ -19,19 +19,21 @@ class GL_Object;
 
 namespace tooltest {
 
-// Registers ToolButton and ToolBar, and the object window with its tree for
-// the tests that show a drawing in it, unless they are registered already.
+// Registers ToolButton and ToolBar, the object window with its tree and the
+// canvas for the tests that show a drawing, unless they are registered
+// already.
 // All at once: registering replaces the classes registered before, and the
 // tools' option bars are objects of the first ones.
 inline void EnsureToolClasses()
 {
-    if (FindClass("ToolButton") && FindClass("ToolBar") && FindClass("ObjectWindow"))
+    if (FindClass("ToolButton") && FindClass("ToolBar") && FindClass("ObjectWindow") && FindClass("Display"))
         return;
     static const ClassEntry entries[] = {{"ToolButton", CreateToolButtonClass},
                                          {"ToolBar", CreateToolBarClass},
                                          {"ObjectWindow", CreateObjectWindowClass},
-                                         {"ObjectListtree", CreateObjectListtreeClass}};
-    CreateClassesFrom(entries, 4);
+                                         {"ObjectListtree", CreateObjectListtreeClass},
+                                         {"Display", CreateDisplayClass}};
+    CreateClassesFrom(entries, 5);
 }
 
 // What a canvas heard.
