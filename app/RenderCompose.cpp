@@ -7,7 +7,9 @@
 
 #include "ui/PrivateIds.h"
 #include "render/CompositeRow.h"
+#include "model/ExportRenderer.h"
 #include "model/GL_Project.h"
+#include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
 
 namespace {
@@ -58,12 +60,27 @@ DirtyRect PageRect(const RenderBuffer* b, const GL_Project* project)
                      b->ToPixelY(project->GetPageHeight())};
 }
 
+// The drawing is painted in bands of rows on several threads, as the export
+// paints it, with the same pixels as on one: what takes the whole drawing
+// (a full render, preparing a drag) costs a share of it.
+template <typename Paint>
+void PaintDrawing(RenderBuffer* target, GL_Project* project, const Paint& paint)
+{
+    const int32_t bands = RenderBandCount(target->GetWidth(), target->GetHeight());
+    if (bands <= 1) {
+        paint(*target);
+        return;
+    }
+    ExportRenderer::PrepareForThreads(*project, *target);
+    PaintInBands(*target, bands, [&](RenderBuffer& view, int32_t, int32_t) { paint(view); });
+}
+
 void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole)
 {
     const DirtyRect page = PageRect(b, project);
     b->Clear(RENDER_BACKGROUND_COLOUR);
     b->FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project->GetPageWidth(), project->GetPageHeight());
-    project->DrawContent(b);
+    PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
     AskRedraw(canvas, page, whole);
 }
 
@@ -77,15 +94,15 @@ void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* 
     app.aboveBuffer->Clear(0x00000000);
     app.aboveBuffer->CopyView(b);
     if (object) {
-        project->RenderBelow(app.belowBuffer, object);
-        project->RenderAbove(app.aboveBuffer, object);
+        PaintDrawing(app.belowBuffer, project, [&](RenderBuffer& view) { project->RenderBelow(&view, object); });
+        PaintDrawing(app.aboveBuffer, project, [&](RenderBuffer& view) { project->RenderAbove(&view, object); });
         const DirtyRect shownBefore = app.objectBuffer->GetDirtyRect();
         app.objectBuffer->CopyView(b);
         app.objectBuffer->Clear(0x00000000);
         object->Render(app.objectBuffer);
         app.objectBuffer->AddDirtyRect(shownBefore);
     } else {
-        project->DrawContent(app.belowBuffer);
+        PaintDrawing(app.belowBuffer, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
     }
     RecordPrepare(app, canvas, b);
 }

@@ -63,6 +63,11 @@ void ExportRenderer::PaintEverything(RenderBuffer& rb)
 
 void ExportRenderer::PrepareObjects(RenderBuffer& target)
 {
+    PrepareForThreads(drawing, target);
+}
+
+void ExportRenderer::PrepareForThreads(GL_List& drawing, RenderBuffer& target)
+{
     RenderBuffer meter(target, 0, 0);
     meter.SetMeasuring(true);
     for (GL_Object* child : drawing.GetChildren())

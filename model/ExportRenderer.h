@@ -25,6 +25,11 @@ public:
     // Paints into target, in that many bands (1 or less: on this thread).
     void Render(RenderBuffer& target, int32_t bands);
 
+    // What objects of drawing change in themselves while they paint is
+    // changed now, with a view like target, so that painting the drawing
+    // on several threads at once only reads it.
+    static void PrepareForThreads(GL_List& drawing, RenderBuffer& target);
+
 private:
     struct RowSpan {
         int32_t top = 0;

@@ -312,3 +312,53 @@ TEST_F(RenderComposeTest, LaterDragsRecomposeOnlyTheObjectsPlacesWithTheSameByte
                                  4 * size_t(a.GetWidth())) != 0;
     EXPECT_EQ(differing, 0);
 }
+
+// The canvas paints the drawing in bands on several threads; every byte is
+// the one a single thread paints, for the full render and for the buffers
+// below and above a grabbed object.
+TEST_F(RenderComposeTest, RendersInBandsPaintTheBytesOfOneThread)
+{
+    uint32_t state = 7;
+    auto next = [&](double lo, double hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
+    };
+    GL_Object* middle = nullptr;
+    for (int i = 0; i < 400; ++i) {
+        const double x = next(0, 200), y = next(0, 280);
+        GL_Rectangle* r = FilledRectangle(x, y, x + next(1, 60), y + next(1, 40),
+                                          0x80000000u | uint32_t(next(0, 0xffffff)));
+        LineStyle style = r->GetStyle();
+        style.width = next(0.1, 4.0);   // thick edges cross the bands' seams
+        r->SetStyle(style);
+        project.Add(r);
+        if (i == 200)
+            middle = r;
+    }
+    FakeCanvas canvas(1280, 1024);
+    canvas.buffer.SetOffsetX(30);
+    auto same = [](const RenderBuffer& a, const RenderBuffer& b) {
+        for (int32_t y = 0; y < a.GetHeight(); ++y) {
+            if (std::memcmp(a.GetPixels() + size_t(y) * a.GetStride(), b.GetPixels() + size_t(y) * b.GetStride(),
+                            4 * size_t(a.GetWidth())) != 0)
+                return false;
+        }
+        return true;
+    };
+    RenderBuffer reference(1280, 1024);
+    reference.CopyView(&canvas.buffer);
+
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    reference.Clear(RENDER_BACKGROUND_COLOUR);
+    reference.FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+    project.DrawContent(&reference);
+    EXPECT_TRUE(same(canvas.buffer, reference)) << "full render";
+
+    Render(canvas, middle, MUIV_Application_Render_Prepare);
+    reference.Clear(0xFFFFFFFF);
+    project.RenderBelow(&reference, middle);
+    EXPECT_TRUE(same(*app.belowBuffer, reference)) << "below the grabbed object";
+    reference.Clear(0x00000000);
+    project.RenderAbove(&reference, middle);
+    EXPECT_TRUE(same(*app.aboveBuffer, reference)) << "above the grabbed object";
+}
