@@ -12,6 +12,7 @@
 #include "model/ModelHooks.h"
 #include "panels/ObjectGUIGroup.h"
 #include "app/PixelCopyHook.h"
+#include "app/ProgramServices.h"
 #include "platform/Cybergraphics.h"
 #include "platform/Exec.h"
 #include "platform/GtkBackend.h"
@@ -158,13 +159,7 @@ void OpenMUI()
 // What the layer and the model need before any window exists.
 void ConnectServices()
 {
-    InstallBreakHandler();
-    InitPixelCopyHook();
-    SetOverlayHooks(&DrawHandleCross, &DrawGuideLine);
-    RegisterCatalogTextLookup();
-    RegisterEditorHook();
-    RegisterStandardTools();
-    mui::gtk::RegisterGtkBackend();
+    ConnectProgramServices();
 }
 
 Object* MakeAboutWindow()
