@@ -225,8 +225,12 @@ void GL_Arc::Rotate(double angle) {
     const Point c = GetCentre();
     centre = RotatePoint(centre, c, angle);
     tilt += angle;
-    startAngle = NormalizeAngle(startAngle + angle);
-    endAngle = NormalizeAngle(endAngle + angle);
+    // A whole turn runs from 0 to 2π: turned on, both ends would fall on
+    // one angle, and the arc would shrink to nothing.
+    if (std::fabs(endAngle - startAngle) != kTwoPi) {
+        startAngle = NormalizeAngle(startAngle + angle);
+        endAngle = NormalizeAngle(endAngle + angle);
+    }
     RecalcGeometry();
     GL_Object::Rotate(angle);
 }

@@ -135,6 +135,20 @@ TEST(ArcGeometry, TurningOftenKeepsTheAnglesInRange) {
     EXPECT_NEAR(std::hypot(s.x - e.x, s.y - e.y), 2 * 10 * std::sin((0.5 + kTwoPi - 5.5) / 2), 1e-6);
 }
 
+TEST(ArcGeometry, AWholeTurnStaysWholeWhenTurned) {
+    for (int32_t direction : {ARCDIR_INCREASING, ARCDIR_DECREASING}) {
+        SCOPED_TRACE(direction);
+        auto arc = direction == ARCDIR_INCREASING ? MakeArc(0, kTwoPi, direction, 10, 3, 4)
+                                                  : MakeArc(kTwoPi, 0, direction, 10, 3, 4);
+        const BBox before = arc->GetBox();
+        arc->Rotate(1.0);
+        EXPECT_NEAR(std::fabs(arc->GetEndAngle() - arc->GetStartAngle()), kTwoPi, 1e-12);
+        const BBox after = arc->GetBox();
+        EXPECT_NEAR(after.x2 - after.x1, before.x2 - before.x1, 0.1) << "a circle turned is the same circle";
+        EXPECT_NEAR(after.y2 - after.y1, before.y2 - before.y1, 0.1);
+    }
+}
+
 TEST(ArcGeometry, RotateTurnsTheCentreAboutTheBoxCentre) {
     auto arc = MakeArc(0, kHalfPi, ARCDIR_INCREASING);
     const Point c = arc->GetCentre();
