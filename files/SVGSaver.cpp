@@ -40,6 +40,8 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 constexpr size_t kFlushSize = 1 << 16;
 // Two written coordinates closer than this (user units) print alike.
 constexpr double kWrittenResolution = 0.001 - 1e-9;
+// How far past half a turn an arc may sweep and still count as half.
+constexpr double kHalfTurnSlack = 1e-9;
 
 // The page size in whole user units. Truncated as the format wants, but a
 // size that was read from a file (a whole number of user units divided by
@@ -1140,7 +1142,9 @@ void SVGSaver::PutArcCommand(GL_Arc* arc)
 {
     StoreArcGeometry(arc);
     double swept = SweptAngle(arc);
-    int largeArc = swept > kPi ? 1 : 0;
+    // A half turn taken from a file comes back a hair over or under half:
+    // either flag draws it the same, and it keeps the one it had.
+    int largeArc = swept > kPi + kHalfTurnSlack ? 1 : 0;
     long sweepFlag = arc->GetDirection() == ARCDIR_INCREASING ? 1 : 0;
     Point start = arc->PointAt(arc->GetStartAngle());
     Point end = arc->PointAt(arc->GetEndAngle());

@@ -567,6 +567,19 @@ TEST(OlderFiles, WholeTurnsAndPiesComeBackAsSuch)
     }
 }
 
+TEST(OlderFiles, AHalfCircleIsWrittenAsHalfWhicheverLargeArcFlagItCameWith)
+{
+    for (const char* flags : {"0 1", "1 1", "0 0", "1 0"}) {
+        SCOPED_TRACE(flags);
+        const std::string arc = std::string("A 35.400 35.400 90.000 ") + flags + " 70.800 0.000";
+        const std::string text = "<svg><path d=\"M 0.000 0.000  " + arc + "\"/></svg>";
+        const std::string written = WriteSvgText(ReadText(text).get());
+        EXPECT_NE(written.find(std::string("A 35.400 35.400 90.000 0 ") + flags[2] + " 70.800 0.000"),
+                  std::string::npos)
+            << written;
+    }
+}
+
 TEST(OlderFiles, AWholeCircleFromAnotherProgramIsOne)
 {
     const std::string text = "<svg><path d=\"M 50 40 A 10 10 0 0 1 50 60 A 10 10 0 0 1 50 40\"/></svg>";
