@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/SVGReader.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Circle.h"
@@ -608,14 +609,60 @@ void SVGSaver::PutDefinitions()
     }
 }
 
+namespace {
+
+void DeleteMembers(GL_List* list)
+{
+    std::vector<GL_Object*> members(list->GetChildren().begin(), list->GetChildren().end());
+    list->GL_List::RemoveAll();
+    for (GL_Object* member : members) {
+        if (member->GetKind() & OBJKIND_LIST)
+            DeleteMembers(static_cast<GL_List*>(member));
+        delete member;
+    }
+}
+
+} // namespace
+
+// The box the owner has once the file is read back: the owner's element
+// written alone and read again. The file keeps the outline rounded, so the
+// box that comes back can differ a little from the owner's own, and the
+// pattern, scaled by it, must be the one a drawing read from the file
+// writes again.
+BBox SVGSaver::BoxAsRead(GL_Object* owner)
+{
+    SVGSaver alone;
+    alone.toText = true;
+    LineStyle ownStyle = owner->GetStyle();
+    alone.SetStyle(ownStyle);
+    owner->Save(&alone);
+    const std::string text = "<svg>" + alone.buffer + "</svg>";
+
+    GL_Project read("", 100.0, 100.0);
+    LoadSvgText(text.data(), text.size(), &read, nullptr);
+    BBox box = owner->GetBox();
+    auto* layer = static_cast<GL_List*>(read.GetChild(0));
+    if (layer && layer->Count() == 1)
+        box = layer->GetChild(0)->GetBox();
+    read.DeleteFiller();
+    std::vector<GL_Object*> layers(read.GetChildren().begin(), read.GetChildren().end());
+    read.GL_List::RemoveAll();
+    for (GL_Object* each : layers) {
+        DeleteMembers(static_cast<GL_List*>(each));
+        delete each;
+    }
+    return box;
+}
+
 void SVGSaver::PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner, size_t index)
 {
     long width = static_cast<long>(picture->GetWidth());
     long height = static_cast<long>(picture->GetHeight());
     // A picture that never loaded has no size; its pattern then keeps the
     // box size instead of dividing by zero.
-    double scaleX = (owner->GetBox().x2 - owner->GetBox().x1) / (width > 0 ? width : 1) * kUserUnitsPerMm;
-    double scaleY = (owner->GetBox().y2 - owner->GetBox().y1) / (height > 0 ? height : 1) * kUserUnitsPerMm;
+    const BBox box = BoxAsRead(owner);
+    double scaleX = (box.x2 - box.x1) / (width > 0 ? width : 1) * kUserUnitsPerMm;
+    double scaleY = (box.y2 - box.y1) / (height > 0 ? height : 1) * kUserUnitsPerMm;
 
     Put("<defs> <pattern id=\"fill_");
     PutInteger(static_cast<long>(index));

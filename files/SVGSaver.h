@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/BaseSaver.h"
+#include "core/BBox.h"
 #include "core/Point.h"
 
 class GL_Filler;
@@ -116,6 +117,7 @@ private:
     void PutHeader(GL_Project* project);
     void PutDefinitions();
     void PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner, size_t index);
+    BBox BoxAsRead(GL_Object* owner);
     void PutGradientDefinition(GL_GradientFiller* gradient, size_t index);
     void PutSplinePathData(const Point* points, int32_t count, bool closed);
     void FlushIfFull();

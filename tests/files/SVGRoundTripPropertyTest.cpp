@@ -372,22 +372,6 @@ private:
     std::mt19937 rng;
 };
 
-// The scale of a picture pattern follows the box of the object it fills,
-// which the file does not hold: from the rounded numbers the file does hold,
-// a box comes back a little different, and so does the scale, once.
-std::string WithoutPatternScales(std::string text)
-{
-    static const std::string kScale = " transform=\"scale(";
-    for (size_t at = text.find(kScale); at != std::string::npos; at = text.find(kScale, at + 1)) {
-        size_t start = at + kScale.size();
-        size_t end = text.find(')', start);
-        if (end == std::string::npos)
-            break;
-        text.replace(start, end - start, "...");
-    }
-    return text;
-}
-
 Drawing ReadText(const std::string& text)
 {
     Drawing read = EmptiedDrawing();
@@ -416,7 +400,7 @@ TEST_P(RandomDrawings, ComeBackWholeAndWriteTheSameText)
         ExpectSameMembers(a, b, where);
     }
     const std::string rewritten = WriteSvgText(read.get());
-    EXPECT_EQ(WithoutPatternScales(rewritten), WithoutPatternScales(written))
+    EXPECT_EQ(rewritten, written)
         << "write, read and write give the same text";
     EXPECT_EQ(WriteSvgText(ReadText(rewritten).get()), rewritten) << "and from then on, the very same";
 }
@@ -431,7 +415,7 @@ TEST(RandomDrawingsOverManySaves, TheHundredthSaveWritesWhatTheSecondDid)
         Drawing original = random.Make();
         const std::string first = WriteSvgText(original.get());
         const std::string second = WriteSvgText(ReadText(first).get());
-        ASSERT_EQ(WithoutPatternScales(second), WithoutPatternScales(first));
+        ASSERT_EQ(second, first);
         std::string text = second;
         for (int save = 3; save <= 100; ++save) {
             Drawing read = ReadText(text);
