@@ -88,6 +88,7 @@ void ExportRenderer::MeasureObjects(RenderBuffer& target, int32_t threads)
         for (size_t i = first; i < end; ++i) {
             objects[i]->Render(&meter);
             meter.TakeReachedRows(rows[i].top, rows[i].bottom);
+            rows[i].bandReach = meter.TakeBandReach();
         }
     });
 }
@@ -95,7 +96,10 @@ void ExportRenderer::MeasureObjects(RenderBuffer& target, int32_t threads)
 void ExportRenderer::PaintReaching(RenderBuffer& band, int32_t top, int32_t bottom)
 {
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (rows[i].top < bottom && rows[i].bottom > top)
+        if (rows[i].top < bottom && rows[i].bottom > top) {
+            band.SetBandReach(rows[i].bandReach);
             objects[i]->Render(&band);
+        }
     }
+    band.SetBandReach(-1.0);
 }

@@ -15,7 +15,9 @@ class RenderBuffer;
 // rows it can change, so that each band paints only the objects that reach
 // it, and most objects are built once or twice instead of once per band.
 // A band that does paint an object changes only its own rows, so skipping
-// objects that reach none of them changes nothing.
+// objects that reach none of them changes nothing. Each band keeps of an
+// object's outline only what lies near its rows (RenderBuffer::SetBandReach),
+// so a huge outline costs its memory about once, not once per band.
 class ExportRenderer {
 public:
     // drawing: the project; its children are painted (layers through their
@@ -34,6 +36,7 @@ private:
     struct RowSpan {
         int32_t top = 0;
         int32_t bottom = 0;
+        double bandReach = -1.0; // RenderBuffer::SetBandReach for painting it
     };
 
     // The layers' objects in painting order; false when the drawing holds

@@ -5,9 +5,13 @@
 
 #include "core/Point.h"
 
-// Every Bezier curve is drawn as a polyline of exactly this many points,
-// whatever its size, so that a curve costs the same at every zoom.
+// A Bezier curve is drawn as a polyline of points evenly spaced in t. How
+// many depends on the curve's size in pixels: enough that the polyline stays
+// within kBezierFlatTolerance pixels of the curve, and never more than
+// kBezierFlatPoints, so that a curve small on screen costs a few points and
+// none costs more than a hundred.
 constexpr unsigned kBezierFlatPoints = 100;
+constexpr double kBezierFlatTolerance = 0.25;
 
 // The point at t of the Bezier curve with n control points (de Casteljau).
 // Up to kBezierStackPoints control points work on the stack; longer curves
@@ -15,6 +19,12 @@ constexpr unsigned kBezierFlatPoints = 100;
 constexpr unsigned kBezierStackPoints = 64;
 Point BezierCurvePoint(const Point* ctrl, unsigned n, double t);
 
-// out[0] = ctrl[0]; out[i] = the curve at t = i / 100 for i = 1 .. 98;
-// out[99] = ctrl[n - 1]. n must be at least 1.
-void FlattenBezierTo(const Point* ctrl, unsigned n, Point out[kBezierFlatPoints]);
+// The number of points (first and last included, at least 2) the curve with
+// n control points in pixels is flattened to; 1 for n below 2.
+unsigned BezierFlatPointCount(const Point* ctrl, unsigned n);
+
+// out[0] = ctrl[0]; out[i] = the curve at t = i / (count - 1) for the points
+// between (at t = i / 100 for a curve of kBezierFlatPoints points);
+// out[count - 1] = ctrl[n - 1], with count = BezierFlatPointCount (ctrl, n),
+// at least 2, which it answers. n must be at least 1.
+unsigned FlattenBezierTo(const Point* ctrl, unsigned n, Point out[kBezierFlatPoints]);

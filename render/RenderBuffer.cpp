@@ -399,8 +399,82 @@ DirtyRect RenderBuffer::CopyFrom(const RenderBuffer* other, int32_t reset)
 // ---------------------------------------------------------------------------
 // Path building
 
-void RenderBuffer::PathMoveToPixel(int32_t px, int32_t py) { path.move_to(px, py); }
-void RenderBuffer::PathLineToPixel(int32_t px, int32_t py) { path.line_to(px, py); }
+void RenderBuffer::PathMoveToPixel(int32_t px, int32_t py) { PathMoveTo(px, py); }
+void RenderBuffer::PathLineToPixel(int32_t px, int32_t py) { PathLineTo(px, py); }
+
+void RenderBuffer::SetBandReach(double reach)
+{
+    FlushBandRun();
+    bandReach = reach;
+}
+
+int RenderBuffer::BandSide(double y) const
+{
+    if (!(bandReach >= 0.0) || measuring || !IsBand()) return 0;
+    // Two more pixels for the rasteriser's rounding, as PathMissesBand.
+    if (y + bandReach + 2.0 < bandTop) return -1;
+    if (y - bandReach - 2.0 > bandBottom) return 1;
+    return 0;
+}
+
+void RenderBuffer::FlushBandRun()
+{
+    for (unsigned i = 0; i < bandHeldCount; ++i) path.line_to(bandHeld[i][0], bandHeld[i][1]);
+    bandHeldCount = 0;
+    bandRunSide = 0;
+    bandRunLength = 0;
+}
+
+void RenderBuffer::PathMoveTo(double x, double y)
+{
+    FlushBandRun();
+    path.move_to(x, y);
+    StartBandRun(BandSide(y), x, y);
+}
+
+void RenderBuffer::StartBandRun(int side, double x, double y)
+{
+    bandRunSide = side;
+    bandRunLength = side != 0 ? 1 : 0;
+    bandLast[0] = x;
+    bandLast[1] = y;
+}
+
+void RenderBuffer::PathLineTo(double x, double y)
+{
+    const int side = BandSide(y);
+    if (side == 0 || side != bandRunSide) {
+        FlushBandRun();
+        path.line_to(x, y);
+        StartBandRun(side, x, y);
+        return;
+    }
+    // Within a run: its first two vertices go in at once, of the rest only
+    // the last two are held for when the run ends. A vertex on the one
+    // before adds nothing (the stroker drops it), so it must not take the
+    // place of a neighbour.
+    if (x == bandLast[0] && y == bandLast[1]) return;
+    bandLast[0] = x;
+    bandLast[1] = y;
+    if (++bandRunLength <= 2) {
+        path.line_to(x, y);
+        return;
+    }
+    if (bandHeldCount == 2) {
+        bandHeld[0][0] = bandHeld[1][0];
+        bandHeld[0][1] = bandHeld[1][1];
+        bandHeldCount = 1;
+    }
+    bandHeld[bandHeldCount][0] = x;
+    bandHeld[bandHeldCount][1] = y;
+    ++bandHeldCount;
+}
+
+void RenderBuffer::PathClose()
+{
+    FlushBandRun();
+    path.close_polygon();
+}
 
 void RenderBuffer::MoveTo(double x, double y)
 {
@@ -430,7 +504,7 @@ void RenderBuffer::AddPolyline(const Point* points, unsigned count, int16_t clos
     if (points == nullptr || count == 0 || !AllFinite(points, count)) return;
     if (!IsCollecting()) PathMoveToPixel(ToPixelX(points[0].x), ToPixelY(points[0].y));
     for (unsigned i = 1; i < count; ++i) PathLineToPixel(ToPixelX(points[i].x), ToPixelY(points[i].y));
-    if (closed != 0) path.close_polygon();
+    if (closed != 0) PathClose();
 }
 
 void RenderBuffer::AppendTurned(agg::path_storage& shape, double cx, double cy, double tilt)
@@ -439,6 +513,7 @@ void RenderBuffer::AppendTurned(agg::path_storage& shape, double cx, double cy, 
     turn *= agg::trans_affine_rotation(tilt);
     turn *= agg::trans_affine_translation(cx, cy);
     agg::conv_transform<agg::path_storage> turned(shape, turn);
+    FlushBandRun();
     path.concat_path(turned);
 }
 
@@ -451,6 +526,7 @@ void RenderBuffer::AddCircle(double cx, double cy, double radius)
         return;
     agg::bezier_arc arc(ToPixelX(cx), ToPixelY(cy), r, r, 0.0, 6.283185307179586);
     agg::conv_curve<agg::bezier_arc> flat(arc);
+    FlushBandRun();
     path.concat_path(flat);
 }
 
@@ -504,8 +580,8 @@ void RenderBuffer::AddBezierPixels(const double* xy, unsigned count)
     }
     for (unsigned i = 0; i < count; ++i) controls[i] = Point{xy[2 * i], xy[2 * i + 1]};
     Point flat[kBezierFlatPoints];
-    FlattenBezierTo(controls, count, flat);
-    for (unsigned i = 1; i < kBezierFlatPoints; ++i) path.line_to(flat[i].x, flat[i].y);
+    const unsigned flatCount = FlattenBezierTo(controls, count, flat);
+    for (unsigned i = 1; i < flatCount; ++i) PathLineTo(flat[i].x, flat[i].y);
 }
 
 void RenderBuffer::AddBezier(const Point* controls, unsigned count)
@@ -523,9 +599,9 @@ void RenderBuffer::AddBezier(const Point* controls, unsigned count)
         xy[2 * i + 1] = ToPixelY(controls[i].y);
     }
     if (continuePath != 0)
-        path.line_to(xy[0], xy[1]);
+        PathLineTo(xy[0], xy[1]);
     else if (!IsCollecting())
-        path.move_to(xy[0], xy[1]);
+        PathMoveTo(xy[0], xy[1]);
     AddBezierPixels(xy, count);
 }
 
@@ -582,10 +658,10 @@ void RenderBuffer::AddRegularPolygon(const Point* centre, const Point* basePoint
             PathLineToPixel(ToPixelX(centre->x + r * std::cos(theta)), ToPixelY(centre->y + r * std::sin(theta)));
         }
     }
-    path.close_polygon();
+    PathClose();
 }
 
-void RenderBuffer::ClosePath() { path.close_polygon(); }
+void RenderBuffer::ClosePath() { PathClose(); }
 
 // ---------------------------------------------------------------------------
 // Painting
@@ -616,7 +692,7 @@ bool RenderBuffer::PathMissesBand(double reach)
 void RenderBuffer::Fill(uint32_t colour)
 {
     if (IsCollecting()) return;
-    path.close_polygon();
+    PathClose();
     if (measuring) {
         ReachPath(0.0);
         return;
@@ -634,7 +710,10 @@ void RenderBuffer::Fill(uint32_t colour)
 void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
 {
     if (IsCollecting() || picture.buf() == nullptr || !Finite(angle)) return;
+    FlushBandRun();
     if (measuring) {
+        // The picture is placed by the box of the whole outline.
+        measuredReach = std::numeric_limits<double>::infinity();
         ReachPath(0.0);
         return;
     }
@@ -682,6 +761,7 @@ void RenderBuffer::FillGradient(const GradientVector*, int32_t, const ColorStop*
 void RenderBuffer::Stroke(const LineStyle* style)
 {
     if (IsCollecting()) return;
+    FlushBandRun();
     const double widthPixels = style != nullptr ? style->width * scale : 0.0;
     const double clampedWidth =
         Finite(widthPixels) ? std::max(-kWidestStrokePixels, std::min(widthPixels, kWidestStrokePixels)) : 0.0;
@@ -727,6 +807,9 @@ void RenderBuffer::Stroke(const LineStyle* style)
             // The stroke's own outline: sharp joins reach far only where
             // they turn sharply.
             if (hasVertex) ReachRows(by1 - 1.0, by2 + 2.0);
+            // Dashes fall where the length along the whole outline says.
+            measuredReach = std::max(measuredReach, dashes.Dashes() ? std::numeric_limits<double>::infinity()
+                                                                    : StrokeReach(clampedWidth, style->join));
         } else {
             BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
             RenderSolidScanlines(band, scanline, renderer, StrokeColour(style->color));
@@ -875,6 +958,13 @@ void RenderBuffer::TakeReachedRows(int32_t& top, int32_t& bottom)
         bottom = static_cast<int32_t>(clampedBottom);
     }
     reachedTop = reachedBottom = 0.0;
+}
+
+double RenderBuffer::TakeBandReach()
+{
+    const double reach = measuredReach;
+    measuredReach = 0.0;
+    return reach;
 }
 
 // ---------------------------------------------------------------------------

@@ -86,7 +86,9 @@ public:
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
     int32_t GetStride() const { return stride; }
-    // The current path in pixels (moves, lines and closes only).
+    // The current path in pixels (moves, lines and closes only). In a band
+    // view with a band reach, the last vertices of a run beyond the band
+    // are held back until the run ends or the path is filled or stroked.
     const agg::path_storage& GetPath() const { return path; }
     int32_t GetCollectLevel() const { return collectLevel; }
     // The rows painting may change: [top, bottom), all rows but in a band view.
@@ -146,7 +148,8 @@ public:
     // direction 1 runs through increasing angles, anything else decreasing.
     void AddArc(int32_t direction, double cx, double cy, double radiusY, double radiusX,
                 double start, double end, double tilt);
-    // Flattened to exactly 100 points.
+    // Flattened by its size in pixels, to at most 100 points
+    // (render/BezierFlattening.h).
     void AddBezier(const Point* controls, unsigned count);
     void AddSpline(const Point* points, unsigned count, int32_t closed);
     void AddRegularPolygon(const Point* centre, const Point* basePoints, int32_t count,
@@ -181,6 +184,17 @@ public:
     void MarkSlicerRays(const Point* p, int32_t count, int32_t direction, uint32_t mode,
                         double angle1, double angle2);
 
+    // --- Bands -------------------------------------------------------------
+    // In a band view, an outline whose fills and strokes reach at most reach
+    // pixels beyond it (and whose look depends on nothing but the edges near
+    // the band: no picture fill, no dashes) needs only the vertices near the
+    // band's rows. Of every run of vertices farther than reach above or below
+    // them, only the first two and the last two are kept: the edges and
+    // joins that reach the band stay exactly as they were, and the band's
+    // path stays as short as the part of the outline it shows. A negative
+    // reach (the default) keeps every vertex; buffers of all rows always do.
+    void SetBandReach(double reach);
+
     // --- Measuring ----------------------------------------------------------
     // A measuring buffer paints nothing: each fill, stroke, rectangle fill,
     // pixel mark and clear only widens the span of rows that it could have
@@ -191,6 +205,11 @@ public:
     // The rows [top, bottom) reached since the last call, clamped to the
     // buffer (top >= bottom when none), and starts a new span.
     void TakeReachedRows(int32_t& top, int32_t& bottom);
+    // The band reach (SetBandReach) that painting what was measured since
+    // the last call needs: how far its strokes reach beyond their outlines,
+    // or infinity when a picture fill or a dash pattern depends on the whole
+    // outline; and starts anew.
+    double TakeBandReach();
 
     // --- Text (not rasterised; these draw nothing) ------------------------
     void SetFont(const char* family, double size);
@@ -206,6 +225,15 @@ private:
     void GrowDirtyUnclamped(double x1, double y1, double x2, double y2);
     void PathMoveToPixel(int32_t px, int32_t py);
     void PathLineToPixel(int32_t px, int32_t py);
+    // Every vertex enters the path through these (band reach, SetBandReach).
+    void PathMoveTo(double x, double y);
+    void PathLineTo(double x, double y);
+    void PathClose();
+    // -1 above the band beyond the band reach, 1 below, else 0.
+    int BandSide(double y) const;
+    // Adds the vertices of a run beyond the band that were held back.
+    void FlushBandRun();
+    void StartBandRun(int side, double x, double y);
     void AppendTurned(agg::path_storage& shape, double cx, double cy, double tilt);
     void AddBezierPixels(const double* xy, unsigned count);
     void MarkRay(double px, double py, double angle);
@@ -243,4 +271,12 @@ private:
     bool measuring = false;
     double reachedTop = 0.0;
     double reachedBottom = 0.0;
+    double measuredReach = 0.0;
+    // Band reach, and the run of vertices beyond it being collapsed.
+    double bandReach = -1.0;
+    int bandRunSide = 0;
+    unsigned bandRunLength = 0;
+    unsigned bandHeldCount = 0;
+    double bandHeld[2][2] = {};
+    double bandLast[2] = {};
 };

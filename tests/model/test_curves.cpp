@@ -197,7 +197,9 @@ TEST(BezierDrawing, AddsTheFlattenedCurve) {
     SetPoints(bezier, {{0, 0}, {0, 10}, {10, 10}, {10, 0}});
     RenderBuffer rb(64, 64);
     bezier.DrawContent(&rb);
-    EXPECT_EQ(rb.GetPath().total_vertices(), 100u);
+    // 40 pixels across at the default zoom: 15 points keep within a
+    // quarter of a pixel of the curve.
+    EXPECT_EQ(rb.GetPath().total_vertices(), 15u);
     GL_Bezier empty;
     RenderBuffer rb2(8, 8);
     empty.DrawContent(&rb2);

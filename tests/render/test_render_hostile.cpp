@@ -194,7 +194,9 @@ TEST(RenderHostile, RegularPolygonAndPolylineEdgeCounts)
     const LineStyle style = Solid(1);
     rb.Fill(0xFF000000);
     rb.Stroke(&style);
+    // Six hundred control points work on the heap; all on one spot, the
+    // curve is that spot, its two end points.
     std::vector<Point> many(600, Point{3, 3});
     rb.AddBezier(many.data(), unsigned(many.size()));
-    EXPECT_EQ(rb.GetPath().total_vertices(), 100u);
+    EXPECT_EQ(rb.GetPath().total_vertices(), 2u);
 }

@@ -2,9 +2,11 @@
 // many vertices, and where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "render/BezierFlattening.h"
 #include "render/RenderBuffer.h"
 #include "RenderTestUtil.h"
 
@@ -81,24 +83,83 @@ TEST(RenderPaths, PolylineWithoutPointsAddsNothing)
     EXPECT_EQ(rb.GetPath().total_vertices(), 0u);
 }
 
-TEST(RenderPaths, BezierIsAlwaysAHundredPoints)
+TEST(RenderPaths, BezierTakesPointsByItsSizeOnScreenAndAtMostAHundred)
+{
+    // The same curve at growing zoom: more points as it grows on screen,
+    // every one within the tolerance of the curve, never over a hundred.
+    const Point controls[4] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    unsigned previous = 0;
+    for (double scale : {0.01, 0.1, 1.0, 4.0, 16.0, 64.0, 1000.0}) {
+        RenderBuffer rb(100, 100);
+        rb.SetScale(scale);
+        rb.AddBezier(controls, 4);
+        const agg::path_storage& path = rb.GetPath();
+        const unsigned points = path.total_vertices();
+        EXPECT_GE(points, previous) << scale;
+        EXPECT_GE(points, 2u) << scale;
+        EXPECT_LE(points, kBezierFlatPoints) << scale;
+        previous = points;
+        EXPECT_EQ(VertexAt(path, points - 1), (std::array<double, 2>{double(rb.ToPixelX(10)), 0})) << scale;
+        // Halfway between two points the chord stays near the curve.
+        const Point pixels[4] = {{0, 0}, {0, double(rb.ToPixelY(10))}, {double(rb.ToPixelX(10)), double(rb.ToPixelY(10))},
+                                 {double(rb.ToPixelX(10)), 0}};
+        for (unsigned i = 0; i + 1 < points; ++i) {
+            const auto a = VertexAt(path, i), b = VertexAt(path, i + 1);
+            const double steps = points == kBezierFlatPoints ? 100.0 : points - 1;
+            const double t = std::min(1.0, (i + 0.5) / steps);
+            const Point onCurve = BezierCurvePoint(pixels, 4, t);
+            const double chordX = (a[0] + b[0]) / 2, chordY = (a[1] + b[1]) / 2;
+            if (points < kBezierFlatPoints) {
+                EXPECT_LE(std::hypot(onCurve.x - chordX, onCurve.y - chordY), kBezierFlatTolerance + 1e-9)
+                    << scale << " point " << i;
+            }
+        }
+    }
+    EXPECT_EQ(previous, kBezierFlatPoints);
+}
+
+TEST(RenderPaths, BezierOfTheMostPointsKeepsItsHundredthsOfT)
 {
     const Point controls[4] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
     RenderBuffer rb(100, 100);
+    rb.SetScale(400.0);
     rb.AddBezier(controls, 4);
     EXPECT_EQ(CountPath(rb.GetPath()), Counts(1, 99, 0));
     EXPECT_EQ(VertexAt(rb.GetPath(), 0), (std::array<double, 2>{0, 0}));
-    EXPECT_EQ(VertexAt(rb.GetPath(), 99), (std::array<double, 2>{40, 0}));
+    EXPECT_EQ(VertexAt(rb.GetPath(), 99), (std::array<double, 2>{4000, 0}));
     // Point 49 is the curve at t = 0.49 of the pixel control points.
     const auto mid = VertexAt(rb.GetPath(), 49);
-    EXPECT_NEAR(mid[0], 4 * 4.8502, 1e-3);
-    EXPECT_NEAR(mid[1], 4 * 7.497, 1e-3);
+    EXPECT_NEAR(mid[0], 400 * 4.8502, 1e-1);
+    EXPECT_NEAR(mid[1], 400 * 7.497, 1e-1);
 
     rb.Stroke(nullptr);
     rb.BeginCollect();
     rb.AddBezier(controls, 4);
     EXPECT_EQ(CountPath(rb.GetPath()), Counts(0, 99, 0));
 }
+
+TEST(RenderPaths, SplineOfTinySegmentsCostsAboutAsMuchAsItsPolygon)
+{
+    // An outline of many points drawn small: each segment a pixel or less
+    // across takes its two end points, not a hundred.
+    std::vector<Point> points;
+    for (unsigned i = 0; i < 2000; ++i) {
+        const double a = 6.283185307179586 * i / 2000;
+        points.push_back(Point{50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
+    }
+    RenderBuffer rb(200, 200);
+    rb.SetScale(1.0);
+    rb.AddSpline(points.data(), unsigned(points.size()), 1);
+    // One move, then per segment a joining line and one or two lines where
+    // the polygon has one.
+    const PathCounts counts = CountPath(rb.GetPath());
+    EXPECT_EQ(counts.moves, 1);
+    EXPECT_GE(counts.lines, 2 * 2000);
+    EXPECT_LE(counts.lines, 3 * 2000);
+}
+
+// At this zoom every spline segment of Row's points takes the most points.
+constexpr double kZoomForMostPoints = 2000.0;
 
 TEST(RenderPaths, SplineSegmentsAndVertexCounts)
 {
@@ -119,6 +180,7 @@ TEST(RenderPaths, SplineSegmentsAndVertexCounts)
     for (const Case& c : cases) {
         const std::vector<Point> points = Row(c.points);
         RenderBuffer rb(200, 200);
+        rb.SetScale(kZoomForMostPoints);
         rb.AddSpline(points.data(), c.points, c.closed);
         EXPECT_EQ(CountPath(rb.GetPath()), c.expected) << c.points << " points, closed " << c.closed;
     }
@@ -128,6 +190,7 @@ TEST(RenderPaths, SplineRunsThroughItsPointsAndClosesAtTheStart)
 {
     const std::vector<Point> points = Row(5);
     RenderBuffer rb(200, 200);
+    rb.SetScale(kZoomForMostPoints);
     rb.AddSpline(points.data(), 5, 1);
     const agg::path_storage& path = rb.GetPath();
     const auto pixel = [&](unsigned i) {
@@ -142,6 +205,7 @@ TEST(RenderPaths, SplineLastOpenSegmentIsBuiltFromTheFarEnd)
 {
     const std::vector<Point> points = Row(4);
     RenderBuffer rb(200, 200);
+    rb.SetScale(kZoomForMostPoints);
     rb.AddSpline(points.data(), 4, 0);
     const auto last = VertexAt(rb.GetPath(), 300);
     EXPECT_EQ(last[0], rb.ToPixelX(points[3].x));
@@ -152,6 +216,7 @@ TEST(RenderPaths, SplineStartsItsOwnSubPathEvenWhileCollecting)
 {
     const std::vector<Point> points = Row(3);
     RenderBuffer rb(200, 200);
+    rb.SetScale(kZoomForMostPoints);
     rb.BeginCollect();
     rb.MoveTo(0, 0);
     rb.AddSpline(points.data(), 3, 0);
