@@ -186,7 +186,8 @@ bool DocumentActions::SaveAs()
 
 // ------------------------------------------------------------ loading
 
-GL_Project* DocumentActions::ReadDrawing(const std::string& path, GL_Project& pageLike, std::string& error)
+GL_Project* DocumentActions::ReadDrawing(const std::string& path, GL_Project& pageLike, std::string& error,
+                                         std::string* notice)
 {
     FILE* file = OpenRegularFile(path, error);
     if (!file)
@@ -200,6 +201,8 @@ GL_Project* DocumentActions::ReadDrawing(const std::string& path, GL_Project& pa
         error = "Could not load " + Quoted(path) + ":\n" + result.message;
         return nullptr;
     }
+    if (notice)
+        *notice = result.notice;
     return drawing;
 }
 
@@ -207,8 +210,8 @@ bool DocumentActions::Load(const std::string& path)
 {
     if (path.empty())
         return false;
-    std::string error;
-    GL_Project* drawing = ReadDrawing(path, *canvas.GetProject(), error);
+    std::string error, notice;
+    GL_Project* drawing = ReadDrawing(path, *canvas.GetProject(), error, &notice);
     if (!drawing) {
         Tell(error);
         return false;
@@ -224,6 +227,9 @@ bool DocumentActions::Load(const std::string& path)
     BelongTo(drawing, path);
     if (Object* app = Application())
         DoMethod(app, MUIM_ObjectWindow_RefreshTree, drawing);
+    // The drawing is open; what of it was left out is told once.
+    if (!notice.empty())
+        Tell(notice);
     return true;
 }
 

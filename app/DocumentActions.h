@@ -63,7 +63,10 @@ public:
     // A new drawing read from path, with the page of pageLike for a file that
     // names none; null with the reason in error. Only regular files are
     // read: a folder, a device or a pipe is refused before it is opened.
-    static GL_Project* ReadDrawing(const std::string& path, GL_Project& pageLike, std::string& error);
+    // notice, when given, gets what of the drawing was left out (empty when
+    // nothing was).
+    static GL_Project* ReadDrawing(const std::string& path, GL_Project& pageLike, std::string& error,
+                                   std::string* notice = nullptr);
 
 private:
     void Open();

@@ -29,6 +29,7 @@
 #include "model/GL_Spline.h"
 #include "model/GL_TextToken.h"
 #include "model/Geometry.h"
+#include "platform/PictureLoader.h"
 
 namespace {
 
@@ -350,6 +351,7 @@ public:
         state.Finish();
         if (!failed)
             result.ok = true;
+        result.notice = state.Notice();
         return result;
     }
 
@@ -1097,6 +1099,7 @@ void SvgReaderState::ReadPolygon(const char** attributes, bool closed)
     GL_Polygon* polygon = new GL_Polygon();
     for (const Point& p : points)
         polygon->AddPoint(p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm);
+    NoteCutPoints(points.size(), polygon->GetPointCount());
     polygon->SetClosed(closed ? 1 : 0);
     FinishShape(polygon, attributes, stroke, filler);
 }
@@ -1116,6 +1119,7 @@ void SvgReaderState::ReadRegPoly(const char** attributes)
     GL_RegPoly* regPoly = new GL_RegPoly();
     for (const Point& p : points)
         regPoly->AddPoint(p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm);
+    NoteCutPoints(points.size(), regPoly->GetPointCount());
     regPoly->SetSegments(static_cast<int32_t>(segmentCount));
     regPoly->SetCentre(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
     FinishShape(regPoly, attributes, stroke, filler);
@@ -1134,6 +1138,7 @@ void SvgReaderState::ReadSpline(const char** attributes)
     GL_Spline* spline = new GL_Spline();
     for (const Point& p : points)
         spline->AddPoint(p.x / kUserUnitsPerMm, p.y / kUserUnitsPerMm);
+    NoteCutPoints(points.size(), spline->GetPointCount());
     if (closedFlag != 0)
         spline->SetClosed(1);
     FinishShape(spline, attributes, stroke, filler);
@@ -1251,13 +1256,72 @@ void SvgReaderState::ReadImage(const char** attributes)
     if (path.empty())
         return;
     GL_PictureFiller* picture = new GL_PictureFiller();
-    // The loader keeps the name of a picture it cannot read, so the drawing
-    // names it again when it is saved.
-    picture->Load(path.c_str());
+    // The filler keeps the name of a picture that cannot be read or is
+    // refused, so the drawing names it again when it is saved.
+    LoadPicture(picture, path);
     const char* transform = FindSvgAttribute("transform", attributes);
     if (transform)
         picture->SetAngle(ParseSvgRotate(transform).angle * kRadiansPerDegree);
     DefineFill(picture);
+}
+
+void SvgReaderState::LoadPicture(GL_PictureFiller* filler, const std::string& path)
+{
+    auto known = pictures.find(path);
+    if (known == pictures.end()) {
+        DecodedPicture decoded;
+        LoadedPicture loaded;
+        const uint64_t room = kMaxDrawingPicturePixels - picturePixels;
+        switch (LoadPictureFile(path, loaded, nullptr, std::min(kMaxPicturePixels, room))) {
+        case PictureStatus::Loaded:
+            picturePixels += uint64_t(loaded.width) * loaded.height;
+            decoded.width = loaded.width;
+            decoded.height = loaded.height;
+            decoded.depth = loaded.depth;
+            decoded.pixels = std::make_shared<const std::vector<uint8_t>>(std::move(loaded.pixels));
+            break;
+        case PictureStatus::TooLarge: {
+            const uint64_t size = uint64_t(loaded.width) * loaded.height;
+            const std::string pixels = std::to_string(loaded.width) + " x " + std::to_string(loaded.height);
+            if (size > kMaxPicturePixels)
+                refusedPictures += "The picture \"" + path + "\" was left out: its " + pixels +
+                                   " pixels are more than the " + std::to_string(kMaxPicturePixels / 1000000) +
+                                   " million a picture may have.\n";
+            else
+                refusedPictures += "The picture \"" + path + "\" was left out: with its " + pixels +
+                                   " pixels the drawing's pictures would have more than the " +
+                                   std::to_string(kMaxDrawingPicturePixels / 1000000) +
+                                   " million pixels they may have together.\n";
+            break;
+        }
+        case PictureStatus::Unreadable: break;
+        }
+        known = pictures.emplace(path, std::move(decoded)).first;
+    }
+    const DecodedPicture& picture = known->second;
+    if (picture.pixels)
+        filler->SetPicture(path, picture.pixels, picture.width, picture.height, picture.depth);
+    else
+        filler->SetFileName(path.c_str());
+}
+
+void SvgReaderState::NoteCutPoints(size_t read, int32_t kept)
+{
+    if (kept >= 0 && read > size_t(kept))
+        ++cutObjects;
+}
+
+std::string SvgReaderState::Notice() const
+{
+    std::string notice = refusedPictures;
+    if (cutObjects == 1)
+        notice += "An object had more points than it may keep; only its first points were kept.\n";
+    else if (cutObjects > 1)
+        notice += std::to_string(cutObjects) +
+                  " objects had more points than they may keep; only their first points were kept.\n";
+    if (!notice.empty())
+        notice.pop_back();
+    return notice;
 }
 
 void SvgReaderState::ReadLinearGradient(const char** attributes)

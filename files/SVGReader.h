@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 class GL_Compound;
 class GL_Filler;
 class GL_GradientFiller;
+class GL_PictureFiller;
 class GL_Layer;
 class GL_Object;
 class GL_Project;
@@ -25,7 +28,15 @@ struct SvgLoadResult {
     bool ok = false;
     std::string message;          // for the user; empty when ok
     unsigned long errorLine = 0;  // line of an XML error, else 0
+    // For the user when the drawing was read but something of it was left
+    // out (a picture refused for its size, points beyond an object's
+    // limit), a line for each; empty when everything was read.
+    std::string notice;
 };
+
+// The most pixels the pictures of one drawing may have together (400 MB of
+// pixels); each picture on its own may have kMaxPicturePixels.
+constexpr uint64_t kMaxDrawingPicturePixels = 100000000;
 
 // Reads an SVG file into project, which the caller has emptied to its one
 // default layer. Relative picture references are taken from the folder of
@@ -61,6 +72,8 @@ public:
 
     // Hands the collected fill definitions to the objects that refer to them.
     void Finish();
+    // What was left out, for SvgLoadResult::notice.
+    std::string Notice() const;
 
 private:
     void ReadContainer(const char** attributes, int mode);
@@ -95,6 +108,12 @@ private:
     void ApplyStyle(GL_Object* object, const char* style);
     void DefineFill(GL_Filler* filler);
     std::string ResolvePicturePath(const char* href) const;
+    // Gives the filler the picture at path, decoded once per load whatever
+    // the number of elements naming it, within the limits of one picture
+    // and of the drawing's pictures together.
+    void LoadPicture(GL_PictureFiller* filler, const std::string& path);
+    // Notes an object that could keep fewer points than the file gave.
+    void NoteCutPoints(size_t read, int32_t kept);
     // Paths that make several objects: a path of them, with the element's
     // name, stroke and fill.
     void AddMultiObjectPath(std::vector<GL_Object*>& objects, bool closed, const char** attributes,
@@ -121,6 +140,14 @@ private:
     std::vector<GL_Compound*> groupsRead;    // every group made, for their members' fills
     GL_TextToken* openText = nullptr;        // the token of the text element being read
     std::string textContent;                 // its content so far, bounded
+    struct DecodedPicture {
+        std::shared_ptr<const std::vector<uint8_t>> pixels; // none when it was not loaded
+        uint32_t width = 0, height = 0, depth = 0;
+    };
+    std::map<std::string, DecodedPicture> pictures; // by path, for this load
+    uint64_t picturePixels = 0;                      // of all pictures decoded
+    std::string refusedPictures;                     // a line for each
+    unsigned cutObjects = 0;                         // objects short of points
 };
 
 // The value syntax of the dialect, shared by the element readers.

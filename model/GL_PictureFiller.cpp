@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "model/GL_ParentFiller.h"
-#include "model/PictureLoader.h"
+#include "platform/PictureLoader.h"
 #include "render/RenderBuffer.h"
 
 GL_PictureFiller::GL_PictureFiller() = default;
@@ -77,17 +77,26 @@ void GL_PictureFiller::Load(const std::string& path)
 {
     fileName = path;
     LoadedPicture picture;
-    if (!LoadPictureFile(path, picture))
+    if (LoadPictureFile(path, picture) != PictureStatus::Loaded)
         return;
-    width = picture.width;
-    height = picture.height;
-    depth = picture.depth;
+    const uint32_t w = picture.width, h = picture.height, d = picture.depth;
+    SetPicture(path, std::make_shared<const std::vector<uint8_t>>(std::move(picture.pixels)), w, h, d);
+}
+
+void GL_PictureFiller::SetPicture(const std::string& path, Pixels decoded, uint32_t w, uint32_t h, uint32_t d)
+{
+    fileName = path;
+    if (!decoded || decoded->size() != size_t(w) * h * 4)
+        return;
+    width = w;
+    height = h;
+    depth = d;
     bytesPerRow = width * 4;
     cropRight = width;
     cropLeft = 0;
     cropTop = 0;
     cropBottom = height;
-    pixels = std::make_shared<const std::vector<uint8_t>>(std::move(picture.pixels));
+    pixels = std::move(decoded);
     AttachRows();
 }
 

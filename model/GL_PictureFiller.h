@@ -33,6 +33,12 @@ public:
     // none) in place; nothing is reported.
     void Load(const char* path);
     void Load(const std::string& path);
+    using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
+    // Stores the path and takes a picture decoded already, packed as the
+    // pixels are (width x height x 4 bytes; anything else leaves the
+    // previous picture): the reader decodes each file of a drawing once and
+    // hands every filler that names it the same pixels.
+    void SetPicture(const std::string& path, Pixels decoded, uint32_t width, uint32_t height, uint32_t depth);
     // Stores the path without loading (a picture that is missing now but
     // should be named again when the drawing is saved).
     void SetFileName(const char* path);
@@ -56,8 +62,6 @@ public:
     uint32_t GetCropBottom() const { return cropBottom; }
 
 private:
-    using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
-
     void CopyPictureTo(GL_PictureFiller* dst) const;
     void AttachRows();
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,7 +37,13 @@ bool LoadFromTags(Picture& picture, TagItem* tags)
     if (!name || source != DTST_FILE || (group != 0 && group != GID_PICTURE))
         return false;
     picture.name = name;
-    return LoadPicture(picture.name, picture.width, picture.height, picture.pixels);
+    LoadedPicture loaded;
+    if (LoadPictureFile(picture.name, loaded) != PictureStatus::Loaded)
+        return false;
+    picture.width = int(loaded.width);
+    picture.height = int(loaded.height);
+    picture.pixels = std::move(loaded.pixels);
+    return true;
 }
 
 bool Layout(Picture& picture)

@@ -9,8 +9,8 @@
 //     DisposeDTObject(o);
 //
 // The bitmap is 32-bit A, R, G, B (depth 32) and belongs to the object.
-// Code that must not depend on the platform layer uses LoadPicture
-// (PictureLoader.h) directly.
+// Code that must not depend on the rest of the platform layer uses
+// LoadPictureFile (PictureLoader.h) directly.
 #pragma once
 
 #include "platform/Intuition.h"

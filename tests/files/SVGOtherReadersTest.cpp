@@ -9,7 +9,7 @@
 #include "model/GL_Project.h"
 #include "model/GL_RegPoly.h"
 #include "model/GL_Spline.h"
-#include "model/PictureLoader.h"
+#include "platform/PictureLoader.h"
 
 // What the program writes must be plain SVG that other programs show: a
 // real SVG renderer reads it without complaint and draws the plain
@@ -52,7 +52,7 @@ TEST(OtherReaders, RenderEveryKindOfObjectWithoutComplaint)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(messages, "");
     LoadedPicture picture;
-    EXPECT_TRUE(LoadPictureFile(folder + "/every.png", picture));
+    EXPECT_EQ(LoadPictureFile(folder + "/every.png", picture), PictureStatus::Loaded);
 }
 
 TEST(OtherReaders, SeeThePlainEquivalentsOfRegularPolygonsAndSplines)
@@ -80,7 +80,7 @@ TEST(OtherReaders, SeeThePlainEquivalentsOfRegularPolygonsAndSplines)
     EXPECT_EQ(Render(folder + "/plain.svg", folder + "/plain.png", &status), "");
     ASSERT_EQ(status, 0);
     LoadedPicture picture;
-    ASSERT_TRUE(LoadPictureFile(folder + "/plain.png", picture));
+    ASSERT_EQ(LoadPictureFile(folder + "/plain.png", picture), PictureStatus::Loaded);
     ASSERT_EQ(picture.width, 743u);
     // One user unit is one pixel: the centres of both figures are filled.
     EXPECT_EQ(PixelAt(picture, 177, 177), 0xffff0000u) << "the regular polygon's plain polygon";

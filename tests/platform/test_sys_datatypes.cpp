@@ -59,11 +59,11 @@ TEST_F(SysDatatypes, PngLoadsAsArgbWithItsAlpha)
 {
     // No extension: the format is found from the contents, as for the tool-bar images.
     const std::string path = Save("png", "rect", true);
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    ASSERT_TRUE(LoadPicture(path, width, height, pixels));
-    EXPECT_EQ(width, 3);
-    EXPECT_EQ(height, 2);
+    LoadedPicture picture;
+    ASSERT_EQ(LoadPictureFile(path, picture), PictureStatus::Loaded);
+    const std::vector<uint8_t>& pixels = picture.pixels;
+    EXPECT_EQ(picture.width, 3u);
+    EXPECT_EQ(picture.height, 2u);
     ASSERT_EQ(pixels.size(), 3u * 2u * 4u);
     const uint8_t* p = &pixels[(1 * 3 + 1) * 4]; // (1, 1)
     EXPECT_EQ(p[0], 255);
@@ -77,11 +77,11 @@ TEST_F(SysDatatypes, PngLoadsAsArgbWithItsAlpha)
 TEST_F(SysDatatypes, JpegLoadsOpaque)
 {
     const std::string path = Save("jpeg", "photo.jpg", false, 16, 16);
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    ASSERT_TRUE(LoadPicture(path, width, height, pixels));
-    EXPECT_EQ(width, 16);
-    EXPECT_EQ(height, 16);
+    LoadedPicture picture;
+    ASSERT_EQ(LoadPictureFile(path, picture), PictureStatus::Loaded);
+    const std::vector<uint8_t>& pixels = picture.pixels;
+    EXPECT_EQ(picture.width, 16u);
+    EXPECT_EQ(picture.height, 16u);
     for (size_t i = 0; i < pixels.size(); i += 4)
         ASSERT_EQ(pixels[i], 255) << "pixel " << i / 4;
     EXPECT_NEAR(pixels[3], 200, 40); // blue, as near as a lossy format keeps it
@@ -96,13 +96,14 @@ TEST_F(SysDatatypes, OnlyRegularPictureFilesLoad)
     const std::string fifo = folder_ + "/pipe.png";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {text, empty, fifo, folder_, folder_ + "/missing.png"}) {
-        int width = 7, height = 9;
-        std::vector<uint8_t> pixels(5, 1);
+        LoadedPicture picture;
+        picture.width = 7;
+        picture.pixels.assign(5, 1);
         std::string error;
-        EXPECT_FALSE(LoadPicture(path, width, height, pixels, &error)) << path;
+        EXPECT_EQ(LoadPictureFile(path, picture, &error), PictureStatus::Unreadable) << path;
         EXPECT_FALSE(error.empty()) << path;
-        EXPECT_EQ(width, 7);
-        EXPECT_EQ(pixels.size(), 5u);
+        EXPECT_EQ(picture.width, 7u);
+        EXPECT_EQ(picture.pixels.size(), 5u);
         EXPECT_EQ(NewDTObject(path.c_str(), DTA_SourceType, DTST_FILE, TAG_DONE), nullptr) << path;
     }
 }
