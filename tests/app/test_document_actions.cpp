@@ -363,6 +363,33 @@ TEST_F(DocumentActionsTest, ALoadThatFailsIsToldAndLeavesTheDrawingAsItWas)
     }
 }
 
+TEST_F(DocumentActionsTest, ADrawingWithARefusedPictureOpensAndTellsItOnce)
+{
+    // A picture file whose header claims 40000 x 40000 pixels.
+    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+                      std::string("\0\0\x9c\x40\0\0\x9c\x40\x08\x06\0\0\0", 13);
+    png += std::string("\x51\x0c\x0e\x05", 4); // the header's CRC
+    png += std::string("\0\0\0\x40IDAT", 8) + std::string(64, 'x'); // the size is told at the first pixel data
+    WriteFile(PathOf("huge.png"), png);
+    WriteFile(PathOf("with-picture.svg"),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+              "<pattern id=\"p\"><image xlink:href=\"huge.png\"/></pattern>"
+              "<circle cx=\"20\" cy=\"20\" r=\"10\" style=\"fill:url(#p)\"/>"
+              "<line x1=\"0\" y1=\"0\" x2=\"50\" y2=\"50\"/></svg>");
+    questions.clear();
+    LoadFrom(PathOf("with-picture.svg"));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].text.find(PathOf("huge.png")), std::string::npos) << questions[0].text;
+    EXPECT_NE(questions[0].text.find("left out"), std::string::npos) << questions[0].text;
+    EXPECT_STREQ(Drawing()->GetName(), PathOf("with-picture.svg").c_str());
+    ASSERT_EQ(Drawing()->Count(), 1u);
+    EXPECT_EQ(static_cast<GL_List*>(Drawing()->GetChild(0))->Count(), 2u);
+
+    questions.clear();
+    LoadFrom(PathOf("with-picture.svg"));
+    EXPECT_EQ(questions.size(), 1u) << "told again for every load, once";
+}
+
 TEST_F(DocumentActionsTest, OpenAsksOnlyAboutAModifiedDrawingAndCancelKeepsEverything)
 {
     // Unmodified: straight to the requester (cancelled here).
