@@ -2,44 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
-constexpr double kDetourGap = 4.0;
-
-double Distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+// Pixels of rounding around every reach.
+constexpr double kMargin = 2.0;
+// Outlines that keep within this far of the buffer, beyond their join
+// reach, cost few dashes and are dashed whole.
+constexpr double kNearBeyondReach = 4096.0;
 
 } // namespace
 
-DashClipper::DashClipper(double viewWidth, double viewHeight, double reach, double period)
-    : x1(-reach), y1(-reach), x2(viewWidth + reach), y2(viewHeight + reach),
-      ox1(x1 - kDetourGap), oy1(y1 - kDetourGap), ox2(x2 + kDetourGap), oy2(y2 + kDetourGap),
-      gap(kDetourGap), period(period)
+DashClipper::DashClipper(double viewWidth, double viewHeight, const Reach& reach, double period)
+    : width(viewWidth), height(viewHeight), reach(reach), period(period)
 {
 }
 
-bool DashClipper::Inside(Vec p) const { return p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2; }
+double DashClipper::DistanceToView(Vec p) const
+{
+    const double dx = std::max({0.0, -p.x, p.x - width});
+    const double dy = std::max({0.0, -p.y, p.y - height});
+    return std::hypot(dx, dy);
+}
 
 bool DashClipper::Needed(const agg::path_storage& path) const
 {
+    const double near = std::min(std::max(reach.join, reach.halfWidth + reach.cap), kNearBeyondReach) + kMargin;
     for (unsigned i = 0; i < path.total_vertices(); ++i) {
         double x, y;
-        if (agg::is_vertex(path.vertex(i, &x, &y)) && !Inside(Vec{x, y})) return true;
+        if (agg::is_vertex(path.vertex(i, &x, &y)) && DistanceToView(Vec{x, y}) > near) return true;
     }
     return false;
 }
 
-void DashClipper::Clip(const agg::path_storage& path, agg::path_storage& out) const
+void DashClipper::Clip(const agg::path_storage& path,
+                       const std::function<void(agg::path_storage&, double)>& paint) const
 {
-    out.remove_all();
     std::vector<Vec> sub;
     bool closed = false;
     auto flush = [&]() {
-        // A closed outline is dashed round through its closing edge: walk it
-        // as an open one that returns to its start.
-        if (closed && sub.size() > 1) sub.push_back(sub.front());
-        if (!sub.empty()) ClipSubPath(sub.data(), unsigned(sub.size()), out);
+        if (sub.size() > 1) ClipSubPath(sub, closed, paint);
         sub.clear();
         closed = false;
     };
@@ -58,154 +60,78 @@ void DashClipper::Clip(const agg::path_storage& path, agg::path_storage& out) co
     flush();
 }
 
-void DashClipper::ClipSubPath(const Vec* v, unsigned n, agg::path_storage& out) const
+void DashClipper::AddSegmentSpan(Vec a, Vec b, double start, double length, std::vector<Span>& spans) const
 {
-    bool inside = Inside(v[0]);
-    bool haveExit = false; // the last stretch left the box at 'exit'
-    Vec exit{0, 0};
-    double outsideRun = 0.0;
-    if (inside) {
-        out.move_to(v[0].x, v[0].y);
-    }
-    for (unsigned i = 0; i + 1 < n; ++i) {
-        const Vec a = v[i];
-        const Vec b = v[i + 1];
-        const double length = Distance(a.x, a.y, b.x, b.y);
-        if (inside && Inside(b)) {
-            out.line_to(b.x, b.y);
-            continue;
-        }
-        // Liang-Barsky: the part of a -> b inside the box.
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        double lo = 0.0, hi = 1.0;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {a.x - x1, x2 - a.x, a.y - y1, y2 - a.y};
-        bool misses = false;
-        for (int k = 0; k < 4 && !misses; ++k) {
-            if (p[k] == 0.0) {
-                misses = q[k] < 0.0;
-                continue;
-            }
-            const double t = q[k] / p[k];
-            if (p[k] < 0.0) lo = std::max(lo, t);
-            else hi = std::min(hi, t);
-        }
-        if (misses || lo > hi) {
-            outsideRun += length;
-            continue;
-        }
-        if (!inside) {
-            const Vec entry{a.x + dx * lo, a.y + dy * lo};
-            outsideRun += length * lo;
-            if (haveExit) {
-                Detour(exit, entry, outsideRun, out);
-            } else {
-                // The sub-path began outside: start it on a lead-in whose
-                // length keeps the dash phase at the entry.
-                const Vec push = Outward(entry);
-                const double lead = std::fmod(outsideRun, period);
-                out.move_to(entry.x + push.x * lead, entry.y + push.y * lead);
-            }
-            out.line_to(entry.x, entry.y);
-            inside = true;
-        }
-        if (hi < 1.0) {
-            exit = Vec{a.x + dx * hi, a.y + dy * hi};
-            out.line_to(exit.x, exit.y);
-            haveExit = true;
-            inside = false;
-            outsideRun = length * (1.0 - hi);
-        } else {
-            out.line_to(b.x, b.y);
-        }
-    }
-}
-
-DashClipper::Vec DashClipper::Outward(Vec p) const
-{
-    // The normal of the box side the point lies on (the nearest side).
-    const double d[4] = {std::fabs(p.x - x1), std::fabs(x2 - p.x), std::fabs(p.y - y1), std::fabs(y2 - p.y)};
-    int side = 0;
-    for (int k = 1; k < 4; ++k)
-        if (d[k] < d[side]) side = k;
-    static const Vec normals[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    return normals[side];
-}
-
-double DashClipper::PerimeterPosition(Vec p) const
-{
-    // Position along the outer box's edge, clockwise from its top left
-    // corner; the point's nearest side decides, so rounding cannot misplace it.
-    const double w = ox2 - ox1, h = oy2 - oy1;
-    const double d[4] = {std::fabs(p.y - oy1), std::fabs(ox2 - p.x), std::fabs(oy2 - p.y), std::fabs(p.x - ox1)};
-    int side = 0;
-    for (int k = 1; k < 4; ++k)
-        if (d[k] < d[side]) side = k;
-    const double clampedX = std::min(std::max(p.x, ox1), ox2);
-    const double clampedY = std::min(std::max(p.y, oy1), oy2);
-    switch (side) {
-    case 0: return clampedX - ox1;
-    case 1: return w + (clampedY - oy1);
-    case 2: return w + h + (ox2 - clampedX);
-    default: return 2 * w + h + (oy2 - clampedY);
-    }
-}
-
-DashClipper::Vec DashClipper::PerimeterPoint(double s) const
-{
-    const double w = ox2 - ox1, h = oy2 - oy1;
-    if (s <= w) return Vec{ox1 + s, oy1};
-    if (s <= w + h) return Vec{ox2, oy1 + (s - w)};
-    if (s <= 2 * w + h) return Vec{ox2 - (s - w - h), oy2};
-    return Vec{ox1, oy2 - (s - 2 * w - h)};
-}
-
-void DashClipper::Detour(Vec exit, Vec entry, double runLength, agg::path_storage& out) const
-{
-    const Vec outExit = Outward(exit);
-    const Vec outEntry = Outward(entry);
-    const Vec from{exit.x + outExit.x * gap, exit.y + outExit.y * gap};
-    const Vec to{entry.x + outEntry.x * gap, entry.y + outEntry.y * gap};
-    const double w = ox2 - ox1, h = oy2 - oy1;
-    const double total = 2 * (w + h);
-    const double sFrom = PerimeterPosition(from);
-    const double sTo = PerimeterPosition(to);
-    const double forward = std::fmod(sTo - sFrom + total, total);
-    const bool goForward = forward <= total - forward;
-    const double along = goForward ? forward : total - forward;
-
-    // A spur straight out and back makes up the length the dash phase needs.
-    double spare = std::fmod(runLength - (2 * gap + along), period);
-    if (spare < 0) spare += period;
-    out.line_to(from.x, from.y);
-    if (spare > 0) {
-        out.line_to(from.x + outExit.x * spare / 2, from.y + outExit.y * spare / 2);
-        out.line_to(from.x, from.y);
-    }
-
-    // The corners passed on the way, in walking order.
-    const double corners[4] = {0.0, w, w + h, 2 * w + h};
-    double offsets[4];
-    int order[4];
-    int passed = 0;
+    const double dx = (b.x - a.x) / length, dy = (b.y - a.y) / length;
+    // The view's corners along the segment (s) and across it (t).
+    double minS = 0, maxS = 0, minT = 0, maxT = 0;
+    const Vec corners[4] = {{0, 0}, {width, 0}, {0, height}, {width, height}};
     for (int k = 0; k < 4; ++k) {
-        const double off = goForward ? std::fmod(corners[k] - sFrom + total, total)
-                                     : std::fmod(sFrom - corners[k] + total, total);
-        if (off > 0.0 && off < along) {
-            int i = passed++;
-            while (i > 0 && offsets[i - 1] > off) {
-                offsets[i] = offsets[i - 1];
-                order[i] = order[i - 1];
-                --i;
-            }
-            offsets[i] = off;
-            order[i] = k;
+        const double cx = corners[k].x - a.x, cy = corners[k].y - a.y;
+        const double s = cx * dx + cy * dy, t = cy * dx - cx * dy;
+        if (k == 0 || s < minS) minS = s;
+        if (k == 0 || s > maxS) maxS = s;
+        if (k == 0 || t < minT) minT = t;
+        if (k == 0 || t > maxT) maxT = t;
+    }
+    const double across = reach.halfWidth + kMargin;
+    if (maxT < -across || minT > across) return;
+    const double lo = std::max(0.0, minS - reach.cap - kMargin);
+    const double hi = std::min(length, maxS + reach.cap + kMargin);
+    if (lo <= hi) spans.push_back(Span{start + lo, start + hi});
+}
+
+void DashClipper::ClipSubPath(const std::vector<Vec>& given, bool closed,
+                              const std::function<void(agg::path_storage&, double)>& paint) const
+{
+    // A closed outline is dashed round through its closing edge: walk it as
+    // an open one that returns to its start.
+    std::vector<Vec> v = given;
+    if (closed) v.push_back(v.front());
+    const size_t n = v.size();
+    std::vector<double> at(n, 0.0); // length from the start to each vertex
+    for (size_t i = 1; i < n; ++i) at[i] = at[i - 1] + std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
+    const double total = at[n - 1];
+
+    std::vector<Span> spans;
+    const double aroundJoin = reach.longestDash + kMargin;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double length = at[i + 1] - at[i];
+        if (length > 0.0) AddSegmentSpan(v[i], v[i + 1], at[i], length, spans);
+        // The dash through a vertex whose join can reach the view is kept
+        // whole, with the vertex's neighbours.
+        const bool joins = i + 2 < n || closed;
+        if (joins && DistanceToView(v[i + 1]) <= reach.join + kMargin) {
+            spans.push_back(Span{at[i + 1] - aroundJoin, at[i + 1] + aroundJoin});
+            if (closed && i + 2 == n) spans.push_back(Span{0.0, aroundJoin});
         }
     }
-    for (int i = 0; i < passed; ++i) {
-        const Vec corner = PerimeterPoint(corners[order[i]]);
-        out.line_to(corner.x, corner.y);
+    if (spans.empty()) return;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+
+    agg::path_storage piece;
+    size_t segment = 0;
+    auto pointAt = [&](double s) {
+        while (segment + 2 < n && at[segment + 1] < s) ++segment;
+        const double length = at[segment + 1] - at[segment];
+        if (s <= at[segment] || length <= 0.0) return v[segment];
+        if (s >= at[segment + 1]) return v[segment + 1];
+        const double f = (s - at[segment]) / length;
+        return Vec{v[segment].x + (v[segment + 1].x - v[segment].x) * f,
+                   v[segment].y + (v[segment + 1].y - v[segment].y) * f};
+    };
+    for (size_t k = 0; k < spans.size();) {
+        double from = std::max(0.0, spans[k].from);
+        double to = std::min(total, spans[k].to);
+        for (++k; k < spans.size() && spans[k].from <= to; ++k) to = std::max(to, std::min(total, spans[k].to));
+        if (from > to) continue;
+        piece.remove_all();
+        const Vec first = pointAt(from);
+        piece.move_to(first.x, first.y);
+        for (size_t i = segment + 1; i + 1 < n && at[i] < to; ++i)
+            if (at[i] > from) piece.line_to(v[i].x, v[i].y);
+        const Vec last = pointAt(to);
+        piece.line_to(last.x, last.y);
+        paint(piece, from == 0.0 ? 0.0 : std::fmod(from, period));
     }
-    out.line_to(to.x, to.y);
-    out.line_to(entry.x, entry.y);
 }

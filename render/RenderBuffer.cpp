@@ -782,19 +782,28 @@ void RenderBuffer::Stroke(const LineStyle* style)
                 DrainVertices(bounds);
             else
                 rasterizer.add_path(bounds);
-            hasVertex = bounds.HasVertex();
-            bx1 = bounds.X1(), by1 = bounds.Y1(), bx2 = bounds.X2(), by2 = bounds.Y2();
+            if (!bounds.HasVertex()) return;
+            bx1 = hasVertex ? std::min(bx1, bounds.X1()) : bounds.X1();
+            by1 = hasVertex ? std::min(by1, bounds.Y1()) : bounds.Y1();
+            bx2 = hasVertex ? std::max(bx2, bounds.X2()) : bounds.X2();
+            by2 = hasVertex ? std::max(by2, bounds.Y2()) : bounds.Y2();
+            hasVertex = true;
         };
         if (dashes.Dashes()) {
-            // Only what lies near the view may cost dashes.
-            const double reach = std::fabs(clampedWidth) / 2 * kMiterLimit + 2.0;
+            // Only the stretches whose dashes can reach the view cost dashes.
+            const double half = std::fabs(clampedWidth) / 2;
+            DashClipper::Reach reach;
+            reach.halfWidth = half;
+            reach.cap = style->cap == LINECAP_ROUND ? half : 0.0;
+            reach.join = std::max(StrokeReach(clampedWidth, style->join), dashes.LongestDash() + half);
+            reach.longestDash = dashes.LongestDash();
             const DashClipper clipper(width, height, reach, dashes.Period());
             if (clipper.Needed(path)) {
-                agg::path_storage near;
-                clipper.Clip(path, near);
-                agg::conv_dash<agg::path_storage> dasher(near);
-                dashes.ApplyTo(dasher);
-                rasterise(dasher);
+                clipper.Clip(path, [&](agg::path_storage& piece, double phase) {
+                    agg::conv_dash<agg::path_storage> dasher(piece);
+                    dashes.ApplyTo(dasher, phase);
+                    rasterise(dasher);
+                });
             } else {
                 agg::conv_dash<agg::path_storage> dasher(path);
                 dashes.ApplyTo(dasher);
