@@ -15,7 +15,9 @@
 // export painted the picture in on this machine. With --expat, the line ends with expat_ms=..:
 // what reading the same file and parsing it with expat alone (empty
 // callbacks) takes, the limit of read_ms, measured after the export so that
-// it changes none of the other figures (only the program's run time).
+// it changes none of the other figures (only the program's run time). What
+// the reader left out of the drawing goes to the standard error stream as
+// "notice: ..".
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -155,6 +157,8 @@ int main(int argc, char** argv)
         DeleteDrawing(project);
         return 1;
     }
+    if (!loaded.notice.empty())
+        std::fprintf(stderr, "%s: notice: %s\n", program, loaded.notice.c_str());
 
     const double width = std::lround(project->GetPageWidth() * scale);
     const double height = std::lround(project->GetPageHeight() * scale);

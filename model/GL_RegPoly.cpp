@@ -148,7 +148,17 @@ bool GL_RegPoly::AddPoint(double x, double y) {
     if (GetPointCount() >= kMaxBasePoints)
         return false;
     points.push_back({x, y});
-    UpdateBBox();
+    // Only the new point can widen the box: reading a polygon of many base
+    // points stays linear.
+    if (points.size() == 1) {
+        UpdateBBox();
+    } else {
+        BBox& box = EditBox();
+        box.x1 = std::min(box.x1, x);
+        box.y1 = std::min(box.y1, y);
+        box.x2 = std::max(box.x2, x);
+        box.y2 = std::max(box.y2, y);
+    }
     MarkModified();
     return true;
 }
