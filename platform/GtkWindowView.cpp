@@ -124,6 +124,15 @@ GtkWindowView::GtkWindowView(GtkBackend& backend, Object* windowObject, Window* 
     g_signal_connect(toplevel_, "notify::is-active", G_CALLBACK(OnActive), this);
     gtk_style_context_add_class(gtk_widget_get_style_context(toplevel_), "penumbrix");
     g_signal_connect(content_, "size-allocate", G_CALLBACK(OnContentAllocate), this);
+    if (!w->borderless) {
+        // Seen before any widget takes the press, so a click on an entry
+        // counts too; the gesture claims nothing and every widget still
+        // gets its click.
+        focusClick_ = gtk_gesture_multi_press_new(toplevel_);
+        gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(focusClick_), 0);
+        gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(focusClick_), GTK_PHASE_CAPTURE);
+        g_signal_connect(focusClick_, "pressed", G_CALLBACK(OnPressedAnywhere), this);
+    }
 
     gtk_window_set_default_size(GTK_WINDOW(toplevel_), win_->Width, win_->Height + menuHeight);
     int left = win_->LeftEdge, top = win_->TopEdge;
@@ -144,6 +153,8 @@ GtkWindowView::~GtkWindowView()
 {
     Detach();
     gtk_widget_destroy(toplevel_);
+    if (focusClick_)
+        g_object_unref(focusClick_);
     g_object_unref(accel_);
     if (shadow_)
         cairo_surface_destroy(shadow_);
@@ -157,6 +168,8 @@ void GtkWindowView::Detach()
     detached_ = true;
     g_signal_handlers_disconnect_by_data(toplevel_, this);
     g_signal_handlers_disconnect_by_data(content_, this);
+    if (focusClick_)
+        g_signal_handlers_disconnect_by_data(focusClick_, this);
     if (userSizeSource_)
         g_source_remove(userSizeSource_);
     userSizeSource_ = 0;
@@ -476,6 +489,17 @@ gboolean GtkWindowView::OnDelete(GtkWidget*, GdkEvent*, gpointer self)
         backend.InputArrived();
     }
     return TRUE;   // the window closes only when the program says so
+}
+
+// A click in a window gives it the keyboard. A window manager does that by
+// itself; without one the keys would stay with the window that had them.
+void GtkWindowView::OnPressedAnywhere(GtkGestureMultiPress*, gint, gdouble, gdouble, gpointer self)
+{
+    auto* view = static_cast<GtkWindowView*>(self);
+    GtkWindow* top = GTK_WINDOW(view->toplevel_);
+    if (view->backend_.InputBlocked() || gtk_window_is_active(top))
+        return;
+    gtk_window_present_with_time(top, gtk_get_current_event_time());
 }
 
 gboolean GtkWindowView::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)

@@ -61,6 +61,7 @@ public:
 
 private:
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnPressedAnywhere(GtkGestureMultiPress*, gint presses, gdouble x, gdouble y, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
     static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
@@ -92,6 +93,7 @@ private:
     GtkWidget* menubar_ = nullptr;
     GtkWidget* content_ = nullptr;
     GtkAccelGroup* accel_ = nullptr;
+    GtkGesture* focusClick_ = nullptr;   // gives the window the keyboard on a click
     BitMap* surface_ = nullptr;
     RastPort port_{};
     cairo_surface_t* shadow_ = nullptr;

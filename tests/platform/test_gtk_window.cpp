@@ -5,6 +5,9 @@
 
 #include "platform/MuiInternal.h"
 
+#include <cstdlib>
+#include <string>
+
 using namespace gtktest;
 
 namespace {
@@ -75,6 +78,46 @@ TEST_F(GtkWindowTest, TitleCloseRequestAndActivation)
 
     EXPECT_TRUE(RunUntil([&] { return gtk_window_is_active(top); }));
     EXPECT_TRUE(XGET(window, MUIA_Window_Activate));
+}
+
+// The test display has no window manager: nothing but the program itself
+// moves the keyboard to a window the user clicks.
+TEST_F(GtkWindowTest, AClickInAWindowGivesItTheKeyboard)
+{
+    Object* first = OpenWindowWith(nullptr);
+    ASSERT_TRUE(Mapped(first));
+    Object* field = MUI_NewObject(MUIC_String, MUIA_String_Contents, "", TAG_DONE);
+    Object* second = MUI_NewObject(MUIC_Window, MUIA_Window_Title, "Second", MUIA_Window_LeftEdge, 700,
+                                   MUIA_Window_TopEdge, 400, MUIA_Window_RootObject, field, TAG_DONE);
+    DoMethod(app_, OM_ADDMEMBER, second);
+    set(second, MUIA_Window_Open, TRUE);
+    ASSERT_TRUE(Mapped(second));
+    GtkWindow* firstTop = View(first)->Toplevel();
+    GtkWindow* secondTop = View(second)->Toplevel();
+    gtk_window_present(firstTop);
+    ASSERT_TRUE(RunUntil([&] { return gtk_window_is_active(firstTop) && !gtk_window_is_active(secondTop); }));
+
+    GtkWidget* entry = WidgetOf(field);
+    ASSERT_NE(entry, nullptr);
+    gdk_display_sync(gdk_display_get_default());
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(entry), &ox, &oy);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(entry, &a);
+    if (!gtk_widget_get_has_window(entry)) {
+        ox += a.x;
+        oy += a.y;
+    }
+    const std::string click = "xdotool mousemove --sync " + std::to_string(ox + a.width / 2) + " " +
+                              std::to_string(oy + a.height / 2) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    EXPECT_TRUE(RunUntil([&] { return gtk_window_is_active(secondTop) != FALSE; })) << "the clicked window is active";
+    EXPECT_TRUE(XGET(second, MUIA_Window_Activate));
+    ASSERT_EQ(std::system("xdotool type --delay 20 ab"), 0);
+    EXPECT_TRUE(RunUntil([&] {
+        const char* text = reinterpret_cast<const char*>(XGET(field, MUIA_String_Contents));
+        return text && std::string(text) == "ab";
+    })) << "typing goes into the clicked field";
 }
 
 TEST_F(GtkWindowTest, MinimumSizeComesFromTheLayersMeasure)
