@@ -444,11 +444,33 @@ gboolean GtkBackend::ClosePoplist(gpointer popObject)
     return G_SOURCE_REMOVE;
 }
 
+namespace {
+
+// GTK's dialogs keep their state through GSettings. Without a session bus
+// the desktop's backend fails on every write and says so on standard error,
+// burying the program's own messages; settings kept in memory lose nothing
+// that such a session could have kept. A backend chosen by the user stays.
+void ChooseQuietSettingsBackend()
+{
+    if (g_getenv("GSETTINGS_BACKEND") || g_getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    if (const char* runtime = g_getenv("XDG_RUNTIME_DIR")) {
+        const std::string bus = std::string(runtime) + "/bus";
+        if (g_file_test(bus.c_str(), G_FILE_TEST_EXISTS))
+            return;
+    }
+    g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+}
+
+} // namespace
+
 bool GtkAvailable()
 {
     static int available = -1;
-    if (available < 0)
+    if (available < 0) {
+        ChooseQuietSettingsBackend();
         available = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    }
     return available == 1;
 }
 

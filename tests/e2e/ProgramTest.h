@@ -23,8 +23,12 @@ protected:
         display = std::make_unique<PrivateDisplay>();
         ASSERT_TRUE(display->Ready()) << "Xvfb did not start";
         program = std::make_unique<Program>(display->Name());
+        Prepare(*program);
         ASSERT_TRUE(program->Start());
     }
+
+    // A test's own environment for the program, before it starts.
+    virtual void Prepare(Program&) {}
 
     void TearDown() override
     {

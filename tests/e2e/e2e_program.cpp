@@ -75,15 +75,20 @@ std::vector<std::string> ChildEnvironment(const std::string& display, const std:
         if (!drop)
             env.push_back(assignment);
     }
-    bool keepDisplay = true;
-    for (const std::string& r : removed)
-        keepDisplay = keepDisplay && r != "DISPLAY";
-    if (keepDisplay)
+    auto kept = [&](const char* name) {
+        for (const std::string& r : removed) {
+            if (r == name)
+                return false;
+        }
+        return true;
+    };
+    if (kept("DISPLAY"))
         env.push_back("DISPLAY=" + display);
     env.push_back("PENUMBRIX_ENV_DIR=" + folder + "/env");
     env.push_back("PENUMBRIX_ENVARC_DIR=" + folder + "/envarc");
     // No settings daemon or accessibility bus on a private display.
-    env.push_back("GSETTINGS_BACKEND=memory");
+    if (kept("GSETTINGS_BACKEND"))
+        env.push_back("GSETTINGS_BACKEND=memory");
     env.push_back("NO_AT_BRIDGE=1");
     for (const std::string& e : extra)
         env.push_back(e);

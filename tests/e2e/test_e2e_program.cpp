@@ -197,3 +197,37 @@ TEST(EndToEndStart, ADisplayThatCannotBeOpenedEndsWith20)
 }
 
 } // namespace
+
+namespace {
+
+// As on a desktop without a session bus: no settings backend is named and
+// none can be reached.
+class NoSessionBus : public EndToEnd {
+protected:
+    void Prepare(Program& p) override
+    {
+        p.UnsetEnv("GSETTINGS_BACKEND");
+        p.UnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+        std::filesystem::create_directories(p.Folder() + "/run");
+        p.SetEnv("XDG_RUNTIME_DIR=" + p.Folder() + "/run");
+    }
+};
+
+TEST_F(NoSessionBus, TheFileChooserLeavesStandardErrorReadable)
+{
+    unsigned long drawing = WaitForWindows();
+    ASSERT_NE(0u, drawing);
+    ASSERT_TRUE(program->Xdotool("windowfocus --sync " + std::to_string(drawing) + " key ctrl+o"));
+    unsigned long chooser = program->WaitForWindow("^Open drawing$");
+    ASSERT_NE(0u, chooser) << "no file chooser";
+    ASSERT_TRUE(program->Xdotool("windowfocus --sync " + std::to_string(chooser) + " key Escape"));
+    ASSERT_TRUE(program->Xdotool("windowfocus --sync " + std::to_string(drawing) + " key ctrl+q"));
+    int code = -1;
+    ASSERT_TRUE(program->WaitForExit(60, code)) << "the program did not quit";
+    EXPECT_EQ(0, code);
+    const std::string errors = program->Stderr();
+    EXPECT_EQ(errors.find("dconf"), std::string::npos) << errors.substr(0, 2000);
+    EXPECT_EQ(errors.find("GSettings"), std::string::npos) << errors.substr(0, 2000);
+}
+
+} // namespace
