@@ -26,6 +26,8 @@ GtkBackend* current = nullptr;
 
 constexpr guint kTickMilliseconds = 100;
 constexpr int kPumpRounds = 1000;
+// Room left between a window that grew and a window it made way for.
+constexpr int kClearance = 8;
 
 // Our windows are dense, as the layer lays them out; the rest of the
 // desktop (file choosers) keeps the theme's own spacing.
@@ -222,7 +224,34 @@ RastPort* GtkBackend::OpenWindow(Object* windowObject, Window* window)
 RastPort* GtkBackend::ResizeWindow(Object* windowObject, Window* window)
 {
     GtkWindowView* view = ViewOf(windowObject);
-    return view ? view->Resize(window) : nullptr;
+    if (!view)
+        return nullptr;
+    GdkRectangle before{};
+    const bool shown = view->FrameBox(before);
+    RastPort* port = view->Resize(window);
+    if (port && shown)
+        KeepClearBelow(view, before);
+    return port;
+}
+
+// A window the program makes taller (the tool window showing a longer
+// option bar) does not grow over the program's windows below it that it
+// stayed clear of: they make way downwards.
+void GtkBackend::KeepClearBelow(GtkWindowView* grown, const GdkRectangle& before)
+{
+    const int growth = grown->PendingGrowth();
+    if (growth <= 0 || grown->Borderless())
+        return;
+    const int oldBottom = before.y + before.height;
+    const int newBottom = oldBottom + growth;
+    for (auto& [obj, other] : views_) {
+        GdkRectangle box{};
+        if (other.get() == grown || other->Borderless() || !other->FrameBox(box))
+            continue;
+        const bool besideIt = box.x < before.x + before.width && before.x < box.x + box.width;
+        if (besideIt && box.y >= oldBottom && box.y < newBottom + kClearance)
+            other->MoveFrameTo(box.x, newBottom + kClearance);
+    }
 }
 
 void GtkBackend::CloseWindow(Object* windowObject, Window* window)

@@ -84,6 +84,7 @@ public:
     GtkWindowPlaces& Places() { return *places_; }
 
 private:
+    void KeepClearBelow(GtkWindowView* grown, const GdkRectangle& before);
     static gboolean OnTick(gpointer self);
     static gboolean ClosePoplist(gpointer popObject);
     static gboolean BuryViews(gpointer self);

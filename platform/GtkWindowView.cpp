@@ -221,6 +221,32 @@ RastPort* GtkWindowView::Resize(Window* window)
     return &port_;
 }
 
+bool GtkWindowView::FrameBox(GdkRectangle& box) const
+{
+    GdkWindow* window = gtk_widget_get_window(toplevel_);
+    if (!window || !gtk_widget_get_mapped(toplevel_))
+        return false;
+    gdk_window_get_frame_extents(window, &box);
+    return true;
+}
+
+int GtkWindowView::PendingGrowth() const
+{
+    const int menuHeight = menubar_ ? gtk_widget_get_allocated_height(menubar_) : 0;
+    return win_->Height + menuHeight - gtk_widget_get_allocated_height(toplevel_);
+}
+
+void GtkWindowView::MoveFrameTo(int x, int y)
+{
+    gtk_window_move(GTK_WINDOW(toplevel_), x, y);
+}
+
+bool GtkWindowView::Borderless() const
+{
+    const WindowData* w = WindowDataOf(obj_);
+    return w && w->borderless;
+}
+
 void GtkWindowView::ContentOrigin(int& x, int& y) const
 {
     x = y = 0;

@@ -53,6 +53,13 @@ public:
     void PollPointer();
 
     GtkWindow* Toplevel() const { return GTK_WINDOW(toplevel_); }
+    // The window with its frame on the screen; false before it is shown.
+    bool FrameBox(GdkRectangle& box) const;
+    // How much taller the window is about to be than it is now (its frame
+    // grows by as much): the size the layer gave it against the shown one.
+    int PendingGrowth() const;
+    void MoveFrameTo(int x, int y);
+    bool Borderless() const;
     Object* WindowObject() const { return obj_; }
     Window* WindowStruct() const { return win_; }
     const BitMap* Surface() const { return surface_; }

@@ -101,6 +101,46 @@ std::string Move(Point p)
     return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
+bool Overlap(const Geometry& a, const Geometry& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Every tool's option bar shows in the tool window; however tall that
+// grows, it never covers the object window's title, menu or tree.
+TEST_F(EndToEnd, TheToolWindowStaysClearOfTheObjectWindow)
+{
+    unsigned long drawing = WaitForWindows();
+    ASSERT_NE(0u, drawing);
+    const unsigned long objects = program->WaitForWindow("^Objects$");
+    EXPECT_FALSE(Overlap(program->GeometryOf(program->WaitForWindow("^Penumbrix *$")), program->GeometryOf(objects)))
+        << "at the start";
+    const Geometry window = program->GeometryOf(drawing);
+    const Picture shot = program->WaitForScreen([&](const Picture& s) {
+        Point p{};
+        return FindToolButton(s, window, "align", p);
+    });
+    int chosen = 0;
+    for (const char* tool : {"rect", "circle", "bezier", "arc", "line", "poly", "edit", "compound", "construct",
+                             "align"}) {
+        Point button{};
+        if (!FindToolButton(shot, window, tool, button))
+            continue;
+        ++chosen;
+        ASSERT_TRUE(program->Xdotool(Move(button) + " click 1"));
+        // The tool window takes its new size, and the object window its
+        // place, in a moment; a tool without options closes the tool window.
+        bool clear = false;
+        for (int tries = 0; tries < 30 && !clear; ++tries) {
+            program->Xdotool("sleep 0.1");
+            const unsigned long shown = program->WaitForWindow("^Penumbrix *$", 1);
+            clear = !shown || !Overlap(program->GeometryOf(shown), program->GeometryOf(objects));
+        }
+        EXPECT_TRUE(clear) << "after choosing " << tool;
+    }
+    EXPECT_GE(chosen, 8) << "the tool buttons were found";
+}
+
 TEST_F(EndToEnd, DrawsARectangleSavesItAndQuitsThroughTheMenu)
 {
     unsigned long drawing = WaitForWindows();

@@ -70,4 +70,38 @@ TEST_F(GtkWindowFitTest, WindowsOpenInsideTheScreenWithTheirMenuBar)
     }
 }
 
+// A window the program makes taller (a tool window showing a longer option
+// bar) does not grow over the window below it: that one makes way.
+TEST_F(GtkWindowFitTest, AWindowThatGrowsKeepsClearOfTheWindowBelowIt)
+{
+    Object* tall = MUI_NewObject(MUIC_Rectangle, MUIA_FixWidth, 100, MUIA_FixHeight, 200, MUIA_ShowMe, FALSE, TAG_DONE);
+    Object* root = MUI_NewObject(MUIC_Group, MUIA_Group_Child,
+                                 MUI_NewObject(MUIC_Rectangle, MUIA_FixWidth, 100, MUIA_FixHeight, 40, TAG_DONE),
+                                 MUIA_Group_Child, tall, TAG_DONE);
+    Object* growing = MUI_NewObject(MUIC_Window, MUIA_Window_Title, "Options", MUIA_Window_LeftEdge, 40,
+                                    MUIA_Window_TopEdge, 40, MUIA_Window_SizeGadget, FALSE, MUIA_Window_RootObject,
+                                    root, TAG_DONE);
+    app_ = MUI_NewObject(MUIC_Application, MUIA_Application_Base, "GTKFIT", MUIA_Application_Window, growing, TAG_DONE);
+    set(growing, MUIA_Window_Open, TRUE);
+    ASSERT_TRUE(Mapped(growing));
+    GdkRectangle top{};
+    ASSERT_TRUE(View(growing)->FrameBox(top));
+    const int below = top.y + top.height + 30;
+    Object* lower = MUI_NewObject(MUIC_Window, MUIA_Window_Title, "Objects", MUIA_Window_LeftEdge, 40,
+                                  MUIA_Window_TopEdge, below, MUIA_Window_Width, 200, MUIA_Window_Height, 150,
+                                  MUIA_Window_RootObject, NewObject(ProbeClass()->mcc_Class, nullptr, TAG_DONE),
+                                  TAG_DONE);
+    DoMethod(app_, OM_ADDMEMBER, lower);
+    set(lower, MUIA_Window_Open, TRUE);
+    ASSERT_TRUE(Mapped(lower));
+
+    set(tall, MUIA_ShowMe, TRUE);
+    GdkRectangle grown{}, made{};
+    EXPECT_TRUE(RunUntil([&] {
+        return View(growing)->FrameBox(grown) && View(lower)->FrameBox(made) && grown.height >= top.height + 200 &&
+               made.y >= grown.y + grown.height;
+    })) << "grown to " << grown.y + grown.height << ", the window below at " << made.y;
+    EXPECT_EQ(made.x, 40) << "it makes way downwards only";
+}
+
 } // namespace
