@@ -337,13 +337,21 @@ bool Program::Xdotool(const std::string& arguments) const
 
 unsigned long Program::WaitForWindow(const std::string& titlePattern, int seconds) const
 {
-    bool ok = false;
-    std::string out = Capture("DISPLAY=" + display_ + " timeout " + std::to_string(seconds) +
-                                  " xdotool search --sync --onlyvisible --name '" + titlePattern + "' 2>/dev/null",
-                              ok);
-    if (!ok)
-        return 0;
-    return std::strtoul(out.c_str(), nullptr, 10);
+    // A search walks every window on the display and gives up on one that
+    // goes away meanwhile (a dialog closing, a pop-up): that is no answer,
+    // so it is asked again until the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        bool ok = false;
+        std::string out = Capture("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '" + titlePattern +
+                                      "' 2>/dev/null",
+                                  ok);
+        if (unsigned long found = std::strtoul(out.c_str(), nullptr, 10))
+            return found;
+        if (std::chrono::steady_clock::now() > deadline)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 Geometry Program::GeometryOf(unsigned long window) const
