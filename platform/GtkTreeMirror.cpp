@@ -61,6 +61,7 @@ GtkTreeMirror::GtkTreeMirror(Object* obj) : GtkMirror(obj)
     g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButton), this);
     g_signal_connect(view_, "button-release-event", G_CALLBACK(OnButton), this);
     g_signal_connect(view_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(view_, "draw", G_CALLBACK(OnDraw), this);
     g_signal_connect(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller_)), "value-changed",
                      G_CALLBACK(OnScrolled), this);
     SetWidget(scroller_);
@@ -362,6 +363,14 @@ void GtkTreeMirror::OnSelection(GtkTreeSelection* selection, gpointer self)
         return;
     set(m->GetObject(), MUIA_Listtree_Active, node);
     Arrived();
+}
+
+// Each drawing asks the rows it shows anew: what a row shows may change
+// with the drawing without a word to the tree (the bold active layer).
+gboolean GtkTreeMirror::OnDraw(GtkWidget*, cairo_t*, gpointer self)
+{
+    GtkTreeRowModel::ForgetTexts(static_cast<GtkTreeMirror*>(self)->model_);
+    return FALSE;
 }
 
 void GtkTreeMirror::OnExpanded(GtkTreeView*, GtkTreeIter*, GtkTreePath* path, gpointer self)

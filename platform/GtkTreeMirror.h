@@ -34,6 +34,7 @@ private:
     static void OnScrolled(GtkAdjustment* adjustment, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static gboolean OnDraw(GtkWidget*, cairo_t*, gpointer self);
     static void MeasureCell(GtkTreeViewColumn* column, GtkCellRenderer* cell, GtkTreeModel*, GtkTreeIter* iter,
                             gpointer self);
     static gboolean WidenColumns(gpointer self);
