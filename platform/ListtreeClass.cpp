@@ -111,6 +111,16 @@ void PlacesChangedFrom(TreeNode* list, size_t position)
     list->indexedBelow = std::min(list->indexedBelow, position);
 }
 
+// An entry put at position with its index set: numbered places stay valid
+// up to it, and past it when it went to the end.
+void PlaceTaken(TreeNode* list, size_t position)
+{
+    if (list->indexedBelow >= position && position + 1 == list->children.size())
+        list->indexedBelow = position + 1;
+    else
+        PlacesChangedFrom(list, position);
+}
+
 TreeNode* ParentAsSeen(TreeData* d, TreeNode* node)
 {
     return node->parent == &d->root ? nullptr : node->parent;
@@ -212,7 +222,7 @@ IPTR Insert(Object* obj, TreeData* d, MUIP_Listtree_Insert* m)
     }
     kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(at), node);
     node->index = at;
-    PlacesChangedFrom(list, at);
+    PlaceTaken(list, at);
     ShapeChanged(d);
     Record(d, mui::TreeChange{mui::TreeChange::Inserted, node, ParentAsSeen(d, node), static_cast<LONG>(at)});
     EntriesChanged(obj, d);

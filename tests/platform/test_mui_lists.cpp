@@ -187,3 +187,42 @@ TEST(MuiListtree, TestPosFindsTheRowUnderAPointOfTheOpenWindow)
     EXPECT_EQ(reinterpret_cast<MUIS_Listtree_TreeNode*>(XGET(tree, MUIA_Listtree_Active)), b);
     MUI_DisposeObject(app);
 }
+
+// Edits of a long list of siblings cost what they change: inserting after
+// the last entry, taking the last away, stepping from an entry to the next
+// and making entries active step over no other entry; inserting in the
+// middle numbers the entries after it once, when a later one is asked.
+TEST(MuiListtree, EditsOfALongListStepOverNoOtherEntry)
+{
+    constexpr int kEntries = 20000;
+    Object* tree = MUI_NewObject(MUIC_Listtree, TAG_DONE);
+    auto tail = reinterpret_cast<APTR>(MUIV_Listtree_Insert_PrevNode_Tail);
+    APTR layer = reinterpret_cast<APTR>(DoMethod(tree, MUIM_Listtree_Insert, "layer", nullptr, nullptr, tail,
+                                                 TNF_LIST | TNF_OPEN));
+    std::vector<APTR> entries;
+    for (int i = 0; i < kEntries; ++i)
+        entries.push_back(reinterpret_cast<APTR>(DoMethod(tree, MUIM_Listtree_Insert, "e", nullptr, layer, tail, 0)));
+    auto next = [&](APTR n) {
+        return reinterpret_cast<APTR>(DoMethod(tree, MUIM_Listtree_GetEntry, n, MUIV_Listtree_GetEntry_Position_Next, 0));
+    };
+    ASSERT_EQ(next(entries[0]), entries[1]);
+    const ULONG before = mui::TreeEntriesVisited(tree);
+    for (int i = 0; i < 100; ++i) {
+        APTR added = reinterpret_cast<APTR>(DoMethod(tree, MUIM_Listtree_Insert, "new", nullptr, layer, entries.back(), 0));
+        EXPECT_EQ(next(entries.back()), added);
+        set(tree, MUIA_Listtree_Active, added);
+        DoMethod(tree, MUIM_Listtree_Remove, layer, added, 0);
+        EXPECT_EQ(next(entries[i]), entries[i + 1]);
+    }
+    EXPECT_LT(mui::TreeEntriesVisited(tree) - before, 1000u) << "over " << kEntries << " siblings";
+
+    APTR middle = reinterpret_cast<APTR>(
+        DoMethod(tree, MUIM_Listtree_Insert, "middle", nullptr, layer, entries[kEntries / 2], 0));
+    EXPECT_EQ(next(entries[kEntries / 2]), middle);
+    EXPECT_EQ(next(middle), entries[kEntries / 2 + 1]);
+    const ULONG renumbered = mui::TreeEntriesVisited(tree);
+    EXPECT_EQ(next(entries[kEntries - 2]), entries[kEntries - 1]);
+    EXPECT_EQ(next(entries[kEntries - 3]), entries[kEntries - 2]);
+    EXPECT_LE(mui::TreeEntriesVisited(tree) - renumbered, static_cast<ULONG>(kEntries / 2 + 10)) << "numbered once";
+    MUI_DisposeObject(tree);
+}
