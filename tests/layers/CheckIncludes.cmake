@@ -41,9 +41,8 @@ set(standalone_headers platform/PictureLoader.h)
 set(toolkit_header_pattern "^(gtk|gdk|gdk-pixbuf|glib|gio|cairo|pango)[-/.]")
 
 # Known wrong-way includes that are being removed, one "file|header" each;
-# an entry whose file is gone is ignored.
-set(known_exceptions
-  "model/PictureLoader.cpp|gdk-pixbuf/gdk-pixbuf.h")
+# an entry whose file is gone is ignored. None at present.
+set(known_exceptions)
 
 set(violations "")
 foreach(folder ${checked_folders})
