@@ -1050,9 +1050,9 @@ int32_t SVGSaver::SaveBezier(GL_Bezier* bezier)
     return 1;
 }
 
-void SVGSaver::PutSplinePathData(const Point* points, int32_t count, bool closed)
+void SVGSaver::PutSplinePathData(const Point* points, int32_t count, bool closed, bool endsData)
 {
-    const bool closes = closed && count >= 4;
+    const bool closes = closed && endsData && count >= 4;
     const unsigned total = SplineSegmentCount(static_cast<unsigned>(count), closed);
     unsigned written = 0;
     ForEachSplineSegment(points, static_cast<unsigned>(count), closed,
@@ -1088,7 +1088,9 @@ int32_t SVGSaver::SaveSpline(GL_Spline* spline)
             PutUserPoint(points[1]);
             Put("  ");
         } else {
-            PutSplinePathData(points, count, spline->IsClosed() != 0);
+            // Its curves run back to its start; a "z" here would close the
+            // whole path.
+            PutSplinePathData(points, count, spline->IsClosed() != 0, false);
         }
         lastPoint = points[count - 1];
         return 1;
@@ -1112,7 +1114,7 @@ int32_t SVGSaver::SaveSpline(GL_Spline* spline)
         Put("    <path d=\"\n  M ");
         PutUserPoint(points[0]);
         Put(" ");
-        PutSplinePathData(writtenPoints.data(), count, spline->IsClosed() != 0);
+        PutSplinePathData(writtenPoints.data(), count, spline->IsClosed() != 0, true);
         Put(" \" ");
         PutNameAttributes(spline);
         PutStrokeAttributes();

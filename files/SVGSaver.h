@@ -119,7 +119,8 @@ private:
     void PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner, size_t index);
     BBox BoxAsRead(GL_Object* owner);
     void PutGradientDefinition(GL_GradientFiller* gradient, size_t index);
-    void PutSplinePathData(const Point* points, int32_t count, bool closed);
+    // The cubic curves of a spline; a closed one that ends the data closes it.
+    void PutSplinePathData(const Point* points, int32_t count, bool closed, bool endsData);
     void FlushIfFull();
     bool FlushToFile();
     bool OpenTemporary(const std::string& target);

@@ -14,6 +14,7 @@
 #include "model/GL_Path.h"
 #include "model/GL_Polygon.h"
 #include "model/GL_Project.h"
+#include "model/GL_Spline.h"
 
 namespace {
 
@@ -210,6 +211,15 @@ TEST(SvgGroupsPathsReading, GroupsAndPathsComeBackWithTheirMembers)
         {"path of a curve and a polyline",
          [&] { return PathOf({bezier({0, 0}, {10, 0}), MakePolyline({{10, 0}, {20, 0}, {20, 5}})}); },
          path + "[" + curve + " " + polygon + "]"},
+        {"open path with a closed spline",
+         [&] {
+             auto* spline = new GL_Spline();
+             for (Point p : {Point{10, 0}, Point{20, 5}, Point{15, 15}, Point{5, 10}})
+                 spline->AddPoint(p.x, p.y);
+             spline->SetClosed(1);
+             return PathOf({bezier({0, 0}, {10, 0}), spline});
+         },
+         path + "[" + curve + " " + curve + " " + curve + " " + curve + " " + curve + "]"},
         {"closed path of a line and a curve",
          [&] { return PathOf({bezier({0, 0}, {10, 0}), MakeLine(10, 0, 20, 5), bezier({20, 5}, {0, 0})}, true); },
          path + "[" + curve + " " + line + " " + curve + "]", true},
