@@ -249,8 +249,15 @@ void GtkBackend::KeepClearBelow(GtkWindowView* grown, const GdkRectangle& before
         if (other.get() == grown || other->Borderless() || !other->FrameBox(box))
             continue;
         const bool besideIt = box.x < before.x + before.width && before.x < box.x + box.width;
-        if (besideIt && box.y >= oldBottom && box.y < newBottom + kClearance)
-            other->MoveFrameTo(box.x, newBottom + kClearance);
+        if (!besideIt || box.y < oldBottom || box.y >= newBottom + kClearance)
+            continue;
+        const int top = newBottom + kClearance;
+        other->MoveFrameTo(box.x, top);
+        // Near the screen's bottom it gives up height rather than leave the screen.
+        const GdkRectangle area = WorkArea();
+        const int excess = top + box.height - (area.y + area.height);
+        if (excess > 0)
+            other->ShrinkBy(excess);
     }
 }
 

@@ -241,6 +241,13 @@ void GtkWindowView::MoveFrameTo(int x, int y)
     gtk_window_move(GTK_WINDOW(toplevel_), x, y);
 }
 
+void GtkWindowView::ShrinkBy(int pixels)
+{
+    const int width = gtk_widget_get_allocated_width(toplevel_);
+    const int height = gtk_widget_get_allocated_height(toplevel_);
+    gtk_window_resize(GTK_WINDOW(toplevel_), width, std::max(1, height - pixels));
+}
+
 bool GtkWindowView::Borderless() const
 {
     const WindowData* w = WindowDataOf(obj_);

@@ -59,6 +59,8 @@ public:
     // grows by as much): the size the layer gave it against the shown one.
     int PendingGrowth() const;
     void MoveFrameTo(int x, int y);
+    // As if the user made the window shorter (never below its minimum).
+    void ShrinkBy(int pixels);
     bool Borderless() const;
     Object* WindowObject() const { return obj_; }
     Window* WindowStruct() const { return win_; }

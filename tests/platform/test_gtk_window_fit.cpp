@@ -102,6 +102,28 @@ TEST_F(GtkWindowFitTest, AWindowThatGrowsKeepsClearOfTheWindowBelowIt)
                made.y >= grown.y + grown.height;
     })) << "grown to " << grown.y + grown.height << ", the window below at " << made.y;
     EXPECT_EQ(made.x, 40) << "it makes way downwards only";
+
+    // Near the bottom of the screen the window below gives up height instead.
+    set(tall, MUIA_ShowMe, FALSE);
+    const int tallHeight = grown.height;
+    ASSERT_TRUE(RunUntil([&] {
+        return View(growing)->FrameBox(top) && top.height < tallHeight - 150 &&
+               gtk_widget_get_allocated_height(GTK_WIDGET(View(growing)->Toplevel())) < tallHeight - 150;
+    }));
+    int screenWidth = 0, screenHeight = 0;
+    ScreenRoom(screenWidth, screenHeight);
+    set(lower, MUIA_Window_Open, FALSE);
+    set(lower, MUIA_Window_TopEdge, below);
+    set(lower, MUIA_Window_Height, screenHeight - below - 20);
+    set(lower, MUIA_Window_Open, TRUE);
+    ASSERT_TRUE(Mapped(lower));
+    set(tall, MUIA_ShowMe, TRUE);
+    EXPECT_TRUE(RunUntil([&] {
+        return View(growing)->FrameBox(grown) && View(lower)->FrameBox(made) && grown.height >= top.height + 200 &&
+               made.y >= grown.y + grown.height && made.y + made.height <= screenHeight;
+    })) << "the window below reaches " << made.y + made.height << " of " << screenHeight;
+    EXPECT_TRUE(RunUntil([&] { return mui::WindowStruct(lower)->Height + made.y <= screenHeight; }))
+        << "the layer knows the shorter size";
 }
 
 } // namespace
