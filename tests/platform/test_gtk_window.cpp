@@ -158,6 +158,19 @@ TEST_F(GtkWindowTest, PlaceIsKeptPerWindowIdAcrossRuns)
     EXPECT_EQ(win->TopEdge, 77);
     EXPECT_EQ(win->Width, 300);
     EXPECT_EQ(win->Height, 200);
+
+    // A second window of the id, while the first is open, cascades from it
+    // instead of opening at the remembered place over it.
+    Object* second = MUI_NewObject(MUIC_Window, MUIA_Window_Title, "Second", MUIA_Window_ID, 0x54455354,
+                                   MUIA_Window_RootObject, NewObject(ProbeClass()->mcc_Class, nullptr, TAG_DONE),
+                                   TAG_DONE);
+    DoMethod(app_, OM_ADDMEMBER, second);
+    set(second, MUIA_Window_Open, TRUE);
+    ASSERT_TRUE(Mapped(second));
+    int x = 0, y = 0;
+    gtk_window_get_position(View(second)->Toplevel(), &x, &y);
+    EXPECT_EQ(x, 153);
+    EXPECT_EQ(y, 107);
 }
 
 } // namespace
