@@ -112,7 +112,11 @@ void WriteDashedLines(const std::string& path, int lines, const char* pattern)
                      20 + 40 * i, 20 + 40 * i, pattern);
 }
 
-void WriteRegularPolygon(const std::string& path)
+// A regular polygon at both caps: 10,000 base points, 500 copies. Its base
+// points run along a wave, or (jagged) jump at random between two radii, so
+// that every pixel of the ring is crossed by hundreds of edges: more cells
+// than the rasteriser keeps, which it draws incompletely, as on one thread.
+void WriteRegularPolygon(const std::string& path, bool jagged)
 {
     SvgFile svg(path);
     Random rnd(23);
@@ -120,7 +124,8 @@ void WriteRegularPolygon(const std::string& path)
                            "stroke-width=\"0.354\" fill=\"#f0c0c0\" points=\"",
                  105 * kUserUnitsPerMm, 148 * kUserUnitsPerMm);
     for (int k = 0; k < 10000; ++k) {
-        const double a = 2 * kPi / 500 * k / 10000, r = 60 + rnd.Uniform(0, 30);
+        const double a = 2 * kPi / 500 * k / 10000;
+        const double r = jagged ? 60 + rnd.Uniform(0, 30) : 75 + 15 * std::sin(2 * kPi * k / 10000);
         std::fprintf(svg.file, "%.3f %.3f ", (105 + r * std::cos(a)) * kUserUnitsPerMm,
                      (148 + r * std::sin(a)) * kUserUnitsPerMm);
     }
@@ -221,7 +226,11 @@ const std::vector<Input>& Inputs()
              return WriteFlatPng(png, 1, 1) && truncate(png.c_str(), off_t(32) << 30) == 0;
          }},
         {"regpoly-10000x500", [](const std::string&, const std::string& svg) {
-             WriteRegularPolygon(svg);
+             WriteRegularPolygon(svg, false);
+             return true;
+         }},
+        {"regpoly-10000x500-jagged", [](const std::string&, const std::string& svg) {
+             WriteRegularPolygon(svg, true);
              return true;
          }},
     };

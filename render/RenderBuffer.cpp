@@ -1,6 +1,7 @@
 #include "render/RenderBuffer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -63,11 +64,28 @@ constexpr double kWidestStrokePixels = 1048576.0; // 2^20
 constexpr double kStrokeReachRound = 3.0;
 constexpr double kStrokeReachSharp = kMiterLimit + 2.0;
 
+// Outlines of more vertices than this are measured for the bands by their
+// box, not by their stroke.
+constexpr unsigned kMeasuredStrokeVertices = 65536;
+
 // Regular polygons precompute radius and direction of this many base points;
 // further base points are worked out as they are drawn.
 constexpr int32_t kRegularPolygonTable = 500;
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// AGG's rasteriser keeps at most 1024 blocks of cells (64 MB); a band view
+// keeps its share of them by its rows, so that the bands of one picture
+// together may take as much memory as the picture on one thread, no more.
+// A band keeps enough for any outline but the densest.
+unsigned BandCellBlocks(int32_t height, int32_t top, int32_t bottom)
+{
+    constexpr unsigned kWholeBlocks = 1024;
+    constexpr unsigned kFewestBlocks = 32;
+    if (height <= 0 || bottom <= top) return kFewestBlocks;
+    const double share = double(std::min(bottom, height) - std::max(top, 0)) / height;
+    return std::max(kFewestBlocks, static_cast<unsigned>(kWholeBlocks * std::min(1.0, std::max(0.0, share))));
+}
 
 bool AllFinite(const Point* points, unsigned count)
 {
@@ -177,7 +195,7 @@ RenderBuffer::RenderBuffer(int32_t w, int32_t h)
 }
 
 RenderBuffer::RenderBuffer(RenderBuffer& whole, int32_t top, int32_t bottom)
-    : stride(whole.stride), width(whole.width), height(whole.height), offsetX(whole.offsetX),
+    : rasterizer(BandCellBlocks(whole.height, top, bottom)), stride(whole.stride), width(whole.width), height(whole.height), offsetX(whole.offsetX),
       offsetY(whole.offsetY), scale(whole.scale), pixels(whole.pixels), ownsPixels(false),
       bandTop(std::max(0, std::min(top, whole.height))),
       bandBottom(std::max(bandTop, std::min(bottom, whole.height))), showConstruction(whole.showConstruction),
@@ -674,6 +692,11 @@ double RenderBuffer::StrokeReach(double strokeWidth, int32_t join)
     return half * (JoinFor(join) == agg::miter_join ? kStrokeReachSharp : kStrokeReachRound);
 }
 
+band_cells::Limit RenderBuffer::BandCellRows() const
+{
+    return IsBand() ? band_cells::Limit(bandTop, bandBottom) : band_cells::Limit(INT_MIN, INT_MAX);
+}
+
 bool RenderBuffer::StrokeMissesBand(double strokeWidth, int32_t join)
 {
     return IsBand() && PathMissesBand(StrokeReach(strokeWidth, join));
@@ -701,7 +724,10 @@ void RenderBuffer::Fill(uint32_t colour)
     PixelFormat format(rows);
     BaseRenderer renderer(format);
     ResetRasterizer();
-    rasterizer.add_path(path);
+    {
+        const band_cells::Limit onlyOurRows = BandCellRows();
+        rasterizer.add_path(path);
+    }
     BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
     RenderSolidScanlines(band, scanline, renderer, FillColour(colour));
     ResetRasterizer();
@@ -750,7 +776,10 @@ void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
     PremultipliedFormat format(rows);
     PremultipliedRenderer renderer(format);
     ResetRasterizer();
-    rasterizer.add_path(path);
+    {
+        const band_cells::Limit onlyOurRows = BandCellRows();
+        rasterizer.add_path(path);
+    }
     BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
     agg::render_scanlines_aa(band, scanline, renderer, allocator, spans);
     ResetRasterizer();
@@ -765,7 +794,15 @@ void RenderBuffer::Stroke(const LineStyle* style)
     const double widthPixels = style != nullptr ? style->width * scale : 0.0;
     const double clampedWidth =
         Finite(widthPixels) ? std::max(-kWidestStrokePixels, std::min(widthPixels, kWidestStrokePixels)) : 0.0;
-    if (style != nullptr && Finite(widthPixels) && !StrokeMissesBand(clampedWidth, style->join)) {
+    if (measuring && style != nullptr && Finite(widthPixels) && path.total_vertices() > kMeasuredStrokeVertices) {
+        // A huge outline is measured by its box and the farthest a stroke
+        // can reach, without stroking it on one thread before the bands.
+        const double reach = StrokeReach(clampedWidth, style->join);
+        ReachPath(std::max(reach, DashPattern(*style, clampedWidth).LongestDash() + std::fabs(clampedWidth) / 2));
+        measuredReach = std::max(measuredReach, DashPattern(*style, clampedWidth).Dashes()
+                                                    ? std::numeric_limits<double>::infinity()
+                                                    : reach);
+    } else if (style != nullptr && Finite(widthPixels) && !StrokeMissesBand(clampedWidth, style->join)) {
         PixelFormat format(rows);
         BaseRenderer renderer(format);
         ResetRasterizer();
@@ -778,10 +815,12 @@ void RenderBuffer::Stroke(const LineStyle* style)
             agg::conv_stroke<std::remove_reference_t<decltype(source)>> stroker(source);
             ApplyStyle(stroker, clampedWidth, *style);
             BoundsTracker<decltype(stroker)> bounds(stroker);
-            if (measuring)
+            if (measuring) {
                 DrainVertices(bounds);
-            else
+            } else {
+                const band_cells::Limit onlyOurRows = BandCellRows();
                 rasterizer.add_path(bounds);
+            }
             if (!bounds.HasVertex()) return;
             bx1 = hasVertex ? std::min(bx1, bounds.X1()) : bounds.X1();
             by1 = hasVertex ? std::min(by1, bounds.Y1()) : bounds.Y1();

@@ -12,6 +12,7 @@
 #include "core/LineStyle.h"
 #include "core/Point.h"
 #include "render/DirtyRect.h"
+#include "render/BandCells.h"
 #include "render/CellSort.h"
 #include "render/RasterizerSweep.h"
 
@@ -239,6 +240,9 @@ private:
     void MarkRay(double px, double py, double angle);
     void ResetRasterizer();
     bool IsBand() const { return bandTop > 0 || bandBottom < height; }
+    // While it lives, this thread's rasteriser makes the cells of this
+    // view's rows only (render/BandCells.h).
+    band_cells::Limit BandCellRows() const;
     // True when nothing within reach pixels of the current path lies in
     // this band's rows; always false for a buffer of all rows.
     bool PathMissesBand(double reach);

@@ -40,6 +40,20 @@ std::vector<Point> Scribble(Random& rnd, unsigned count)
     return points;
 }
 
+// A long random walk over the whole buffer in small steps, repeating points.
+std::vector<Point> Walk(Random& rnd, unsigned count)
+{
+    std::vector<Point> points;
+    Point p{25, 37};
+    for (unsigned i = 0; i < count; ++i) {
+        p.x = std::fmin(55, std::fmax(-5, p.x + rnd.Uniform(-0.4, 0.4)));
+        p.y = std::fmin(95, std::fmax(-20, p.y + rnd.Uniform(-0.4, 0.4)));
+        points.push_back(p);
+        if (rnd.Uniform(0, 1) < 0.2) points.push_back(p);
+    }
+    return points;
+}
+
 LineStyle Style(Random& rnd)
 {
     LineStyle s;
@@ -66,8 +80,9 @@ double MeasuredReach(RenderBuffer& whole, const std::vector<Point>& points, bool
 TEST(BandReach, BandsPaintTheirRowsAsTheWholeBufferDoes)
 {
     Random rnd(21);
-    for (int round = 0; round < 40; ++round) {
-        const std::vector<Point> points = Scribble(rnd, 400);
+    for (int round = 0; round < 41; ++round) {
+        // The last outline is one the export measures by its box alone.
+        const std::vector<Point> points = round < 40 ? Scribble(rnd, 400) : Walk(rnd, 70000);
         const bool closed = round % 2 == 0;
         const LineStyle style = Style(rnd);
         RenderBuffer whole(200, 300);
