@@ -75,13 +75,13 @@ constexpr int32_t kRegularPolygonTable = 500;
 bool Finite(double v) { return std::isfinite(v); }
 
 // AGG's rasteriser keeps at most 1024 blocks of cells (64 MB); a band view
-// keeps its share of them by its rows, so that the bands of one picture
-// together may take as much memory as the picture on one thread, no more.
-// A band keeps enough for any outline but the densest.
+// keeps its share of them by its rows, and at least a quarter, so that the
+// bands of one picture together take hardly more memory than the picture on
+// one thread, and each band enough for any outline but the densest.
 unsigned BandCellBlocks(int32_t height, int32_t top, int32_t bottom)
 {
     constexpr unsigned kWholeBlocks = 1024;
-    constexpr unsigned kFewestBlocks = 32;
+    constexpr unsigned kFewestBlocks = 256;
     if (height <= 0 || bottom <= top) return kFewestBlocks;
     const double share = double(std::min(bottom, height) - std::max(top, 0)) / height;
     return std::max(kFewestBlocks, static_cast<unsigned>(kWholeBlocks * std::min(1.0, std::max(0.0, share))));
