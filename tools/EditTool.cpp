@@ -196,6 +196,18 @@ void EditTool::OptionChanged(int32_t index)
     StepPhase(EDITPHASE_MODIFIER);
 }
 
+void EditTool::FilterCandidate(SnapCandidate* candidate)
+{
+    if (phase != EDITPHASE_MODIFYING || !selected || !candidate || !candidate->owner ||
+        !candidate->owner->IsWithin(selected))
+        return;
+    if (auto* editor = dynamic_cast<PointEditor*>(modifier)) {
+        if (candidate->kind == SNAPKIND_POINT && candidate->id != editor->GetIndex())
+            return;
+    }
+    candidate->kind = 0;
+}
+
 int32_t EditTool::ReorderCandidates(SnapCandidate* list, int32_t count)
 {
     (void)list;

@@ -71,6 +71,11 @@ public:
     Object* BuildContextMenu() override;
     void MenuChoice(Object* item) override;
     void OptionChanged(int32_t index) override;
+    // While an object is moved, sized or turned it offers nothing to snap
+    // to: its points stand where the last step left them, a step behind the
+    // pointer. While its editor drags a point, only its other points stay
+    // targets; the dragged point and the outline it bends follow the pointer.
+    void FilterCandidate(SnapCandidate* candidate) override;
     int32_t ReorderCandidates(SnapCandidate* list, int32_t count) override;
     ToolResult HandleInput(ToolEvent* event, SnapCandidate* caught) override;
     GL_Object* GetObject() override;

@@ -278,6 +278,36 @@ TEST_F(EditToolTest, DraggingTheCentreMovesTheObject)
     EXPECT_EQ(EditTool::Options().SelectedIn(1), 0);
 }
 
+// A slow drag: every step lands near where the object stood a step before.
+// The object being changed offers nothing to snap to, so it ends where the
+// pointer ends, whether it is moved, sized or turned.
+TEST_F(EditToolTest, AnObjectBeingChangedIsNoSnapTargetOfItsOwn)
+{
+    Send(MoveTo(20, 15));
+    Send(Click(20, 15));
+    for (double x = 20.2; x < 25; x += 0.2)
+        Send(MoveTo(x, 15));
+    Send(Click(25, 15));
+    ExpectBox(rectangle, {15, 10, 35, 20});
+
+    Send(MoveTo(35, 20));
+    Send(Click(35, 20));
+    ASSERT_EQ(tool.GetModifier(), tool.GetSizeTool());
+    for (double x = 35.2; x < 40; x += 0.2)
+        Send(MoveTo(x, 20 + (x - 35) / 4));
+    Send(Click(40, 21.25));
+    ExpectBox(rectangle, {15, 10, 40, 22.5}); // proportional: the larger factor, 1.25
+
+    // A point dragged by the object's editor does not catch itself either.
+    Send(MoveTo(73.2, 60.1));
+    Send(Click(73, 60));
+    ASSERT_EQ(tool.GetModifier(), PolygonObjectTool::Shared());
+    for (double y = 60.2; y < 63; y += 0.2)
+        Send(MoveTo(73, y));
+    Send(Click(73, 63));
+    EXPECT_DOUBLE_EQ(polygon->GetPoint(1).y, 63);
+}
+
 TEST_F(EditToolTest, ACornerResizesProportionallyAboutTheOppositeCorner)
 {
     Send(MoveTo(30, 20));
