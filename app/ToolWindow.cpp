@@ -23,7 +23,10 @@ IPTR New(IClass* cl, Object* obj, opSet* msg)
         MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, MUI_MakeObject(MUIO_HSpace, 0), TAG_DONE);
     Object* root =
         MUI_NewObject(MUIC_Group, MUIA_Group_Child, MakeAutoActivate(), MUIA_Group_Child, content, TAG_DONE);
+    // Opened at every tool change, the window must not take activation (and
+    // with it the pointer) from the drawing window the user works in.
     TagItem own[] = {{MUIA_Window_ID, WindowId("TOOL")},
+                     {MUIA_Window_Activate, FALSE},
                      {MUIA_Window_SizeGadget, FALSE},
                      {MUIA_Window_CloseGadget, FALSE},
                      {MUIA_Window_DepthGadget, FALSE},

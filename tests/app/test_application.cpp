@@ -543,6 +543,26 @@ TEST_F(ToolWindowTest, ShowsTheOptionBarOfTheCurrentTool)
     EXPECT_FALSE(Shown(poly));
 }
 
+// Showing a tool's options opens the tool window without taking activation
+// from the window the user works in: pointer moves go to the active window
+// only, and the canvas must go on hearing them after a tool change.
+TEST_F(ToolWindowTest, ShowingOptionsLeavesTheActiveWindowActive)
+{
+    Object* area = MUI_NewObject(MUIC_Rectangle, TAG_DONE);
+    Object* drawing = MUI_NewObject(MUIC_Window, MUIA_Window_RootObject, area, TAG_DONE);
+    DoMethod(app, OM_ADDMEMBER, drawing);
+    set(drawing, MUIA_Window_Open, TRUE);
+    set(drawing, MUIA_Window_Activate, TRUE);
+    ASSERT_TRUE(XGET(drawing, MUIA_Window_Activate));
+    for (const char* name : {"rect", "poly", "rect"}) {
+        SCOPED_TRACE(name);
+        DoMethod(app, MUIM_Application_ShowToolOptions, Bar(name));
+        EXPECT_TRUE(XGET(toolWindow, MUIA_Window_Open));
+        EXPECT_FALSE(XGET(toolWindow, MUIA_Window_Activate));
+        EXPECT_TRUE(XGET(drawing, MUIA_Window_Activate));
+    }
+}
+
 TEST_F(ToolWindowTest, AToolWithoutOptionsClosesTheToolWindow)
 {
     Object* rect = Bar("rect");
