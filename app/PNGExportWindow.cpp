@@ -386,8 +386,12 @@ std::unique_ptr<RenderBuffer> RenderView(Object* obj, const PNGExportWindowData*
         rb->SetOffsetX(d->left * scale);
         rb->SetOffsetY(d->top * scale);
         rb->SetScale(scale);
-        if (static_cast<LONG>(XGET(d->modeRadio, MUIA_Radio_Active)) == PNGEXPORT_MODE_WYSIWYG)
+        // What the canvas shows, but for the guides painted on it: they are
+        // for drawing, not part of any picture.
+        if (static_cast<LONG>(XGET(d->modeRadio, MUIA_Radio_Active)) == PNGEXPORT_MODE_WYSIWYG) {
+            rb->SetShowConstruction(0);
             d->project->DrawContent(rb.get());
+        }
         else
             d->project->RenderForExport(rb.get());
         return rb;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ui/PrivateIds.h"
 #include "app/RenderCompose.h"
 #include "model/GL_Filler.h"
+#include "model/GL_HLine.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
 #include "model/SnapEngine.h"
@@ -129,12 +131,13 @@ GL_Rectangle* AddRectangle(GL_Project* project, double x, double y, double w, do
 }
 
 // A canvas filling a 1920 x 1080 window, its page as large as the canvas
-// (480 x 270 mm at 4 pixels per millimetre), holding count rectangles; the
-// one in the middle of the drawing order is grabbed, so that half of the
-// drawing lies below it and half above.
+// (480 x 270 mm at 4 pixels per millimetre), holding count rectangles and
+// guides construction lines across it; the rectangle in the middle of the
+// drawing order is grabbed, so that half of the drawing lies below it and
+// half above.
 class Scene {
 public:
-    explicit Scene(int count)
+    Scene(int count, int guides)
     {
         CreateClasses();
         RegisterToolFactory(kDragToolIndex, &MakeDragTool);
@@ -158,6 +161,13 @@ public:
             GL_Rectangle* r = AddRectangle(project, x, y, rnd.Next(3, 15), rnd.Next(3, 15), line, fill);
             if (i == count / 2)
                 target = r;
+        }
+        // Level, plumb and slanting guides through points all over the page.
+        for (int i = 0; i < guides; ++i) {
+            auto* guide = new GL_HLine;
+            guide->SetPoint(rnd.Next(0, 480), rnd.Next(0, 270));
+            guide->SetAngle(i % 3 == 0 ? 0.0 : i % 3 == 1 ? 1.570796327 : rnd.Next(0, 3.1));
+            project->AddConstructionLine(guide);
         }
         // The grabbed one sits in the middle of the canvas.
         target->SetCorner1(235, 130);
@@ -244,7 +254,7 @@ private:
     Point start;
 };
 
-Scene& SceneOf(int count)
+Scene& SceneOf(int count, int guides = 0)
 {
     static bool prepared = [] {
         mui::headless::Reset();
@@ -253,13 +263,14 @@ Scene& SceneOf(int count)
         return true;
     }();
     (void)prepared;
-    static std::map<int, std::unique_ptr<Scene>> scenes;
+    static std::map<std::pair<int, int>, std::unique_ptr<Scene>> scenes;
     // One scene at a time: the work buffers are the application's.
-    if (!scenes.count(count)) {
+    const std::pair<int, int> key{count, guides};
+    if (!scenes.count(key)) {
         scenes.clear();
-        scenes[count] = std::make_unique<Scene>(count);
+        scenes[key] = std::make_unique<Scene>(count, guides);
     }
-    return *scenes[count];
+    return *scenes[key];
 }
 
 // Mean times of the last run of each measurement, in nanoseconds.
@@ -295,6 +306,21 @@ void BM_DragMove(benchmark::State& state)
     state.counters["us_per_move"] = means["move" + std::to_string(count)] / 1000.0;
 }
 BENCHMARK(BM_DragMove)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same drag over 10,000 rectangles and this many construction lines,
+// which the canvas paints across the view and snaps to.
+constexpr int kGuides = 1000;
+
+void BM_DragMoveWithGuides(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Scene& scene = SceneOf(count, kGuides);
+    scene.Grab();
+    Measure(state, "moveguides", kMovesPerDrag, [&] { scene.Drag(); });
+    state.SetItemsProcessed(state.iterations() * kMovesPerDrag);
+    state.counters["us_per_move"] = means["moveguides"] / 1000.0;
+}
+BENCHMARK(BM_DragMoveWithGuides)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The share of a move that the snapping engine takes: it asks every object
 // of the drawing on every move.
@@ -360,6 +386,9 @@ void BM_Summary(benchmark::State& state)
     std::printf("  mean cost per move, 10,000 objects: %9.1f us  (snapping %.1f us of it)\n", large / 1000.0,
                 snapLarge / 1000.0);
     std::printf("  growth 10,000 / 100 objects:        %9.2f  (must stay under 1.5)\n", large / small);
+    if (const double guided = means["moveguides"]; guided > 0)
+        std::printf("  per move, 10,000 objects, %d guides: %7.1f us  (growth over 100 objects %.2f)\n", kGuides,
+                    guided / 1000.0, guided / small);
     const double composeSmall = means["compose100"], composeLarge = means["compose10000"];
     std::printf("  render road per move (compose, copy): %7.1f us /    100, %7.1f us / 10,000 objects: growth %.2f\n",
                 composeSmall / 1000.0, composeLarge / 1000.0, composeLarge / composeSmall);

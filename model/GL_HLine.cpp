@@ -24,7 +24,7 @@ void GL_HLine::CopyTo(GL_Object* dst)
     if (auto* line = dynamic_cast<GL_HLine*>(dst)) {
         line->visible = visible;
         line->point = point;
-        line->angle = angle;
+        line->SetAngle(angle);
     }
 }
 
@@ -83,9 +83,11 @@ void GL_HLine::SetVisible(int flag)
     visible = static_cast<int16_t>(flag);
 }
 
+// The list holding the line keeps its point and direction for snapping.
 void GL_HLine::SetPoint(double x, double y)
 {
     point = {x, y};
+    NotifyGeometryChange();
 }
 
 Point GL_HLine::GetPoint()
@@ -96,6 +98,9 @@ Point GL_HLine::GetPoint()
 void GL_HLine::SetAngle(double a)
 {
     angle = a;
+    directionX = std::cos(a);
+    directionY = std::sin(a);
+    NotifyGeometryChange();
 }
 
 double GL_HLine::GetAngle()

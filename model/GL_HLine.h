@@ -33,6 +33,8 @@ public:
     Point GetPoint();
     void SetAngle(double a);
     double GetAngle();
+    // The unit vector along the line, kept with the angle.
+    Point GetDirection() const { return {directionX, directionY}; }
     int16_t GetVisible() const { return visible; }
 
 protected:
@@ -43,4 +45,11 @@ protected:
     int16_t visible = 1;
     Point point;
     double angle = 0.0;
+
+private:
+    // The line's direction, kept with the angle: a snap asks every guide of
+    // the drawing on every move, and most are far from the pointer
+    // (GL_ConstructionLineList).
+    double directionX = 1.0;
+    double directionY = 0.0;
 };

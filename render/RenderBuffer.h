@@ -178,7 +178,12 @@ public:
     void DrawCross(const Point* p);
     void DrawPoint(const Point* p);
 
-    // --- Construction-line marks (only grow dirty) -------------------------
+    // --- Construction-line marks -------------------------------------------
+    // While shown (not in exports), a construction line is painted as a thin
+    // line of GUIDE_COLOUR through the view, 1000 mm to either side of its
+    // point (as far as it catches), and a ray from its point outwards; the
+    // marks also grow dirty as the renderer's marks always did.
+    static constexpr uint32_t GUIDE_COLOUR = 0xFFD030D0;
     void SetShowConstruction(int16_t on) { showConstruction = on; }
     void MarkConstructionLine(const Point* p, double angle);
     void MarkConstructionRay(const Point* p, double angle);
@@ -238,6 +243,9 @@ private:
     void AppendTurned(agg::path_storage& shape, double cx, double cy, double tilt);
     void AddBezierPixels(const double* xy, unsigned count);
     void MarkRay(double px, double py, double angle);
+    // One pixel wide, opaque, from (x1, y1) to (x2, y2) in pixels, clipped
+    // to the rows and columns the buffer holds; grows dirty by what it paints.
+    void PaintGuide(double x1, double y1, double x2, double y2);
     void ResetRasterizer();
     bool IsBand() const { return bandTop > 0 || bandBottom < height; }
     // While it lives, this thread's rasteriser makes the cells of this

@@ -19,6 +19,7 @@
 #include "files/PngWriter.h"
 #include "files/test_png_writer_decode.h"
 #include "model/GL_Filler.h"
+#include "model/GL_HLine.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
@@ -398,6 +399,10 @@ TEST_F(PngExport, DrawingOnlyLeavesGridAndGuidesOutWhileWysiwygShowsTheCanvas)
     TestDrawing drawing;
     drawing.AddSquare(20.0, 20.0, 60.0, 60.0);
     drawing.AddGuide(100.0, 100.0, 140.0, 140.0);
+    auto* line = new GL_HLine; // painted on the canvas, in no export
+    line->SetPoint(50.0, 150.0);
+    line->SetAngle(0.3);
+    drawing.project->AddConstructionLine(line);
     Object* window = OpenWindowFor(drawing.project);
     ASSERT_NE(window, nullptr);
     PNGExportWindowData* d = DataOf(window);
@@ -416,6 +421,7 @@ TEST_F(PngExport, DrawingOnlyLeavesGridAndGuidesOutWhileWysiwygShowsTheCanvas)
     RenderBuffer canvas(840, 1188);
     canvas.Clear(0xFF008080);
     canvas.FillRect(0xFFFFFFFF, 0.0, 0.0, 210.0, 297.0);
+    canvas.SetShowConstruction(0);
     drawing.project->DrawContent(&canvas);
     RenderBuffer layersAlone(840, 1188);
     drawing.project->RenderForExport(&layersAlone);
@@ -435,6 +441,9 @@ TEST_F(PngExport, DrawingOnlyLeavesGridAndGuidesOutWhileWysiwygShowsTheCanvas)
     EXPECT_EQ(drawingOnly.At(40, 40), 0xFFFFFFFFu);
     EXPECT_EQ(CountColour(drawingOnly, black), 0);
     EXPECT_EQ(CountColour(drawingOnly, green), 0);
+    const uint32_t guide = (RenderBuffer::GUIDE_COLOUR << 8) | 0xFF;
+    EXPECT_EQ(CountColour(wysiwyg, guide), 0) << "the canvas's guides stay out of the picture";
+    EXPECT_EQ(CountColour(drawingOnly, guide), 0);
     EXPECT_GT(CountShapeRed(drawingOnly), 40 * 40 * 16 / 2); // the square itself
 }
 

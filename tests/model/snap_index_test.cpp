@@ -15,6 +15,7 @@
 #include "model/GL_Compound.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_HLine.h"
+#include "model/GL_HSlicer.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Line.h"
 #include "model/GL_Path.h"
@@ -417,6 +418,47 @@ TEST(SnapIndex, AddedAndRemovedChildrenAreSeen)
         ASSERT_TRUE(twins.SnapBoth(added->GetBox().x1, added->GetBox().y1, 4.0, 10));
         ASSERT_TRUE(WalkBoth(d, twins, 30));
     }
+}
+
+// Many guides: the layer's construction lines ask only the lines near the
+// pointer, and must hand the engine what asking all of them does, also after
+// lines moved, turned, came and went, among slicers that are always asked.
+TEST(SnapIndex, ManyGuidesOfferWhatAskingEveryOneOffers)
+{
+    IndexSwitch restore;
+    RandomDrawing d(23, 200);
+    std::vector<GL_HLine*> lines;
+    for (int i = 0; i < 600; ++i) {
+        auto* line = static_cast<GL_HLine*>(d.Own(i % 50 == 0 ? new GL_HSlicer() : new GL_HLine()));
+        line->SetPoint(d.Uniform(0, RandomDrawing::kSide), d.Uniform(0, RandomDrawing::kSide));
+        line->SetAngle(i % 3 == 0 ? 0.0 : i % 3 == 1 ? kPi / 2 : d.Uniform(0, kPi));
+        if (auto* slicer = dynamic_cast<GL_HSlicer*>(line)) {
+            slicer->SetCount(5);
+            slicer->SetAngle2(line->GetAngle() + 1.0);
+            slicer->SetMode(HSLICER_MODE_RANGE);
+        }
+        d.layer->AddConstructionLine(line);
+        lines.push_back(line);
+    }
+    Twins twins(&d.project);
+    ASSERT_TRUE(WalkBoth(d, twins, 600));
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        GL_HLine* moved = lines[size_t(d.Pick(int(lines.size())))];
+        const double x = d.Uniform(0, RandomDrawing::kSide), y = d.Uniform(0, RandomDrawing::kSide);
+        moved->SetPoint(x, y);
+        moved->SetAngle(d.Uniform(0, kPi));
+        ASSERT_TRUE(twins.SnapBoth(x + 0.3, y, 4.0, 10));
+        GL_HLine* gone = lines[size_t(d.Pick(int(lines.size())))];
+        d.layer->GetConstructionLines()->Remove(gone);
+        auto* added = static_cast<GL_HLine*>(d.Own(new GL_HLine()));
+        added->SetPoint(gone->GetPoint().x, gone->GetPoint().y);
+        added->SetAngle(gone->GetAngle() + 0.5);
+        d.layer->AddConstructionLine(added);
+        ASSERT_TRUE(twins.SnapBoth(added->GetPoint().x, added->GetPoint().y, 4.0, 10));
+        ASSERT_TRUE(WalkBoth(d, twins, 20));
+    }
+    EXPECT_GT(twins.caught, twins.snaps / 3);
 }
 
 // A catch once made follows its target beyond the radius that a new catch

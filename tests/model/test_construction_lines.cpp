@@ -133,7 +133,7 @@ TEST(ConstructionLine, HiddenLineIsNotDrawnButStillCaught)
     EXPECT_DOUBLE_EQ(found[0].angle, 0.3);
 }
 
-TEST(ConstructionLine, MarksPaintNothingAndExportLeavesThemOut)
+TEST(ConstructionLine, PaintsAGuideOnlyWhereGuidesAreShown)
 {
     GL_HLine line;
     line.SetPoint(10, 10);
@@ -141,7 +141,12 @@ TEST(ConstructionLine, MarksPaintNothingAndExportLeavesThemOut)
     rb.Clear(0xffffffffu);
     line.Render(&rb);
     for (int32_t x = 0; x < 200; x += 7)
-        EXPECT_EQ(PixelAt(rb, x, 40), 0xffffffffu);
+        EXPECT_EQ(PixelAt(rb, x, 40), RenderBuffer::GUIDE_COLOUR);
+    line.SetVisible(0);
+    rb.Clear(0xffffffffu);
+    line.Render(&rb);
+    EXPECT_EQ(PixelAt(rb, 100, 40), 0xffffffffu) << "a hidden preview paints nothing";
+    line.SetVisible(1);
     rb.Clear(0xffffffffu);
     rb.SetShowConstruction(0);
     line.Render(&rb);

@@ -149,7 +149,38 @@ TEST(RenderConstructionMarks, PointsLeftOfOrAboveTheBufferEnd)
     const Point p{-50, 100};
     rb.MarkConstructionLine(&p, 0.1);
     const PixelPoint far = ArmEnd(-50, 100, std::cos(0.1), std::sin(0.1), 2000);
-    EXPECT_EQ(rb.GetDirtyRect(), (DirtyRect{far.x, far.y, far.x, far.y})) << "the arm into view only";
+    const DirtyRect r = rb.GetDirtyRect();
+    EXPECT_EQ(r.x2, far.x) << "the arm into view";
+    EXPECT_EQ(r.y2, far.y);
+    EXPECT_EQ(r.x1, 0) << "and the guide painted from the left edge on";
+    EXPECT_EQ(r.y1, static_cast<int32_t>(100 + 50 * std::tan(0.1) + 0.5));
+}
+
+// Shown, a line paints a guide across the view and a ray from its point
+// outwards, in the guide colour, one pixel wide; switched off, nothing.
+TEST(RenderConstructionMarks, GuidesArePaintedAcrossTheViewUnlessSwitchedOff)
+{
+    const uint32_t guide = RenderBuffer::GUIDE_COLOUR;
+    MarkBuffer line;
+    const Point p{100, 50};
+    line.MarkConstructionLine(&p, 0.0);
+    for (int32_t x : {0, 60, 100, 199})
+        EXPECT_EQ(PixelAt(line, x, 50), guide) << x;
+    EXPECT_NE(PixelAt(line, 100, 49), guide) << "one pixel wide";
+    EXPECT_NE(PixelAt(line, 100, 51), guide);
+
+    MarkBuffer ray;
+    ray.MarkConstructionRay(&p, 1.570796327);
+    EXPECT_EQ(PixelAt(ray, 100, 50), guide);
+    EXPECT_EQ(PixelAt(ray, 100, 199), guide) << "outwards from the point";
+    EXPECT_NE(PixelAt(ray, 100, 20), guide) << "not behind it";
+
+    MarkBuffer off;
+    off.SetShowConstruction(0);
+    off.MarkConstructionLine(&p, 0.0);
+    off.MarkSlicerRays(&p, 4, 2, 0x1000000, 0.0, 0.0);
+    for (int32_t x = 0; x < 200; x += 9)
+        EXPECT_NE(PixelAt(off, x, 50), guide) << x;
 }
 
 TEST(RenderConstructionMarks, ArmPullBackStopsAtTheQuadrantOrClips)
