@@ -140,13 +140,16 @@ void Display::Discard(GL_Object* object)
 {
     GL_Object* previous = object ? project->GetPreviousChild(object) : nullptr;
     set(self, MUIA_Display_Object, previous);
-    if (object) {
-        project->Remove(object);
-        SendToApplication(MUIM_ObjectWindow_ObjectRemoved, object);
-        Forget(object);
-        member_list::DeleteWithMembers(object);
+    if (!object) {
+        Render(nullptr, MUIV_Application_Render_All);
+        return;
     }
-    Render(nullptr, MUIV_Application_Render_All);
+    project->Remove(object);
+    SendToApplication(MUIM_ObjectWindow_ObjectRemoved, object);
+    Forget(object);
+    // Rendered while the object still exists, to find where it showed.
+    Render(object, MUIV_Application_Render_Without);
+    member_list::DeleteWithMembers(object);
 }
 
 void Display::Forget(GL_Object* gone)

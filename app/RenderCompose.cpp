@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 #include "ui/PrivateIds.h"
 #include "render/CompositeRow.h"
 #include "model/ExportRenderer.h"
 #include "model/GL_Project.h"
+#include "model/RegionRenderer.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
 
@@ -28,6 +30,42 @@ struct PreparedFor {
 };
 
 PreparedFor prepared;
+
+// The canvas buffer that holds a full render of its drawing, as the drawing
+// was then, in the view it had then; until a drag lays buffers together
+// into it.
+struct ShownWhole {
+    const RenderBuffer* buffer = nullptr;
+    Object* canvas = nullptr;
+    const GL_Project* project = nullptr;
+    double scale = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+};
+
+ShownWhole shown;
+
+bool ShowsWhole(Object* canvas, const RenderBuffer* b, const GL_Project* project)
+{
+    return shown.buffer == b && shown.canvas == canvas && shown.project == project && shown.scale == b->GetScale() &&
+           shown.offsetX == b->GetOffsetX() && shown.offsetY == b->GetOffsetY();
+}
+
+// Pixels of a region painted again come from here (render/RegionRenderer).
+std::unique_ptr<RenderBuffer> scratch;
+
+RenderBuffer* ScratchLike(const RenderBuffer* b)
+{
+    if (!scratch || scratch->GetWidth() != b->GetWidth() || scratch->GetHeight() != b->GetHeight()) {
+        scratch.reset();
+        try {
+            scratch = std::make_unique<RenderBuffer>(b->GetWidth(), b->GetHeight());
+        } catch (const RenderBuffer::New&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return scratch.get();
+}
 
 void ForgetPrepare()
 {
@@ -81,7 +119,26 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     b->Clear(RENDER_BACKGROUND_COLOUR);
     b->FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project->GetPageWidth(), project->GetPageHeight());
     PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
+    shown = ShownWhole{b, canvas, project, b->GetScale(), b->GetOffsetX(), b->GetOffsetY()};
     AskRedraw(canvas, page, whole);
+}
+
+// The object has left the drawing: when the buffer shows the drawing whole
+// as it was, only the pixels the object could change differ from a full
+// render now, and only those are painted again (a delete costs what the
+// object covered, not the drawing). Otherwise the whole page is rendered.
+void RenderWithout(Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* removed)
+{
+    RenderBuffer* spare = ScratchLike(b);
+    if (!removed || !spare || !ShowsWhole(canvas, b, project) || removed->GetProject() != project) {
+        RenderFull(canvas, b, project, false);
+        return;
+    }
+    const DirtyRect place = RegionRenderer::Reach(*removed, *b);
+    if (place.x1 >= place.x2 || place.y1 >= place.y2)
+        return;
+    RegionRenderer::PaintArea(*project, *b, *spare, place, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR);
+    AskRedraw(canvas, place, false);
 }
 
 // The object is drawn once into the object buffer as well, so that its
@@ -218,6 +275,7 @@ DirtyRect ComposePlaces(ApplicationData& app, RenderBuffer* b, GL_Object* object
 
 void Drag(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* object)
 {
+    shown = ShownWhole{};
     const bool stale = !IsPreparedFor(app, canvas);
     if (stale)
         Prepare(app, canvas, b, project, object);
@@ -287,6 +345,7 @@ void ComposeRender(ApplicationData& app, Object* canvas, GL_Project* project, GL
     switch (mode) {
     case MUIV_Application_Render_All: RenderFull(canvas, b, project, false); break;
     case MUIV_Application_Render_AllRedraw: RenderFull(canvas, b, project, true); break;
+    case MUIV_Application_Render_Without: RenderWithout(canvas, b, project, object); break;
     case MUIV_Application_Render_Prepare:
         if (HasWorkBuffers(app))
             Prepare(app, canvas, b, project, object);

@@ -110,6 +110,8 @@ public:
     Point GetOuterP1() const;
     Point GetOuterP2() const;
     const BBox& GetBox() const { return box; }
+    // The object's own line style, as Render strokes it (no copy).
+    const LineStyle& GetLineStyle() const { return style; }
     // A clone with a clone of the filler of its own.
     GL_Object* Duplicate();
     // Makes dst a copy of this object but keeps dst's filler object, with

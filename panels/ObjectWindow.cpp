@@ -591,6 +591,9 @@ void ObjectWindow::DeleteEntry(Object* obj, ObjectWindowData* d)
         EnsureActiveLayerEntry(d, project);
     if (Object* display = ActiveDisplay(obj)) {
         DoMethod(display, MUIM_Display_Forget, object);
-        DoMethod(display, MUIM_Display_Refresh);
+        // The canvas's refresh, paying only for where the object showed.
+        auto* shown = reinterpret_cast<GL_Project*>(XGET(display, MUIA_Display_Project));
+        if (Object* app = _app(obj))
+            DoMethod(app, MUIM_Application_Render, display, shown, object, MUIV_Application_Render_Without);
     }
 }

@@ -321,6 +321,7 @@ void RenderBuffer::Clear(uint32_t colour)
     dirty = kClearedDirtyRect;
     if (measuring) {
         ReachRows(0.0, double(height));
+        ReachColumns(0.0, double(width));
         return;
     }
     if (width == 0 || bandTop >= bandBottom) return;
@@ -340,7 +341,10 @@ void RenderBuffer::FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     const int32_t right = std::min(x2, width);
     const int32_t bottom = std::min(y2, bandBottom);
     if (measuring) {
-        if (left < right) ReachRows(std::max(y1, 0), std::min(y2, height));
+        if (left < right && std::max(y1, 0) < std::min(y2, height)) {
+            ReachRows(std::max(y1, 0), std::min(y2, height));
+            ReachColumns(left, right);
+        }
         return;
     }
     if (left >= right || top >= bottom) return;
@@ -854,7 +858,10 @@ void RenderBuffer::Stroke(const LineStyle* style)
         if (measuring) {
             // The stroke's own outline: sharp joins reach far only where
             // they turn sharply.
-            if (hasVertex) ReachRows(by1 - 1.0, by2 + 2.0);
+            if (hasVertex) {
+                ReachRows(by1 - 1.0, by2 + 2.0);
+                ReachColumns(bx1 - 1.0, bx2 + 2.0);
+            }
             // Dashes fall where the length along the whole outline says.
             measuredReach = std::max(measuredReach, dashes.Dashes() ? std::numeric_limits<double>::infinity()
                                                                     : StrokeReach(clampedWidth, style->join));
@@ -876,6 +883,7 @@ void RenderBuffer::SetPixelBlack(unsigned x, unsigned y)
     if (x >= static_cast<unsigned>(width) || y >= static_cast<unsigned>(height)) return;
     if (measuring) {
         ReachRows(double(y), double(y) + 1.0);
+        ReachColumns(double(x), double(x) + 1.0);
         return;
     }
     if (static_cast<int32_t>(y) >= bandTop && static_cast<int32_t>(y) < bandBottom) {
@@ -1063,6 +1071,30 @@ void RenderBuffer::ReachPath(double reach)
     // The same margins as PathMissesBand, so that a band the measure
     // leaves out would have left the path out itself.
     ReachRows(y1 - reach - 1.0, y2 + reach + 2.0);
+    ReachColumns(x1 - reach - 1.0, x2 + reach + 2.0);
+}
+
+void RenderBuffer::ReachColumns(double left, double right)
+{
+    if (!(left < right)) return;
+    if (reachedLeft >= reachedRight) {
+        reachedLeft = left;
+        reachedRight = right;
+        return;
+    }
+    reachedLeft = std::min(reachedLeft, left);
+    reachedRight = std::max(reachedRight, right);
+}
+
+void RenderBuffer::TakeReachedColumns(int32_t& left, int32_t& right)
+{
+    left = 0;
+    right = 0;
+    if (reachedLeft < reachedRight) {
+        left = static_cast<int32_t>(std::max(0.0, std::min(std::floor(reachedLeft), double(width))));
+        right = static_cast<int32_t>(std::max(0.0, std::min(std::ceil(reachedRight), double(width))));
+    }
+    reachedLeft = reachedRight = 0.0;
 }
 
 void RenderBuffer::TakeReachedRows(int32_t& top, int32_t& bottom)

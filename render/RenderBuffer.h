@@ -211,6 +211,9 @@ public:
     // The rows [top, bottom) reached since the last call, clamped to the
     // buffer (top >= bottom when none), and starts a new span.
     void TakeReachedRows(int32_t& top, int32_t& bottom);
+    // The same for the columns [left, right): with the rows, the pixels that
+    // painting what was measured could have changed.
+    void TakeReachedColumns(int32_t& left, int32_t& right);
     // The band reach (SetBandReach) that painting what was measured since
     // the last call needs: how far its strokes reach beyond their outlines,
     // or infinity when a picture fill or a dash pattern depends on the whole
@@ -261,6 +264,7 @@ private:
     // Widens the reached rows by the current path, reach pixels around it.
     void ReachPath(double reach);
     void ReachRows(double top, double bottom);
+    void ReachColumns(double left, double right);
 
     agg::rendering_buffer rows;
     agg::path_storage path;
@@ -283,6 +287,8 @@ private:
     bool measuring = false;
     double reachedTop = 0.0;
     double reachedBottom = 0.0;
+    double reachedLeft = 0.0;
+    double reachedRight = 0.0;
     double measuredReach = 0.0;
     // Band reach, and the run of vertices beyond it being collapsed.
     double bandReach = -1.0;

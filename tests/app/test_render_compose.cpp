@@ -362,3 +362,44 @@ TEST_F(RenderComposeTest, RendersInBandsPaintTheBytesOfOneThread)
     project.RenderAbove(&reference, middle);
     EXPECT_TRUE(same(*app.aboveBuffer, reference)) << "above the grabbed object";
 }
+
+// Taking an object out repaints only where it showed when the canvas shows
+// the whole drawing already, with the bytes of a full render; after a drag
+// (the canvas shows a composition) the whole page is rendered again.
+TEST_F(RenderComposeTest, AnObjectTakenOutIsPaintedOverOnlyWhereItShowed)
+{
+    FakeCanvas canvas(400, 300);
+    FakeCanvas reference(400, 300);
+    GL_Rectangle* below = FilledRectangle(5, 5, 60, 60, 0x8000ff00);
+    GL_Rectangle* gone = FilledRectangle(10, 10, 30, 30, 0xc0ff0000);
+    GL_Rectangle* above = FilledRectangle(25, 25, 45, 45, 0x800000ff);
+    for (GL_Rectangle* r : {below, gone, above})
+        project.Add(r);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    project.GetActiveLayer()->Remove(gone);
+    canvas.redraws.clear();
+    Render(canvas, gone, MUIV_Application_Render_Without);
+    ASSERT_EQ(canvas.redraws.size(), 1u);
+    const Redraw r = canvas.redraws[0];
+    EXPECT_LE(r.x2 - r.x1, 4 * 20 + 16);
+    EXPECT_LE(r.y2 - r.y1, 4 * 20 + 16);
+    Render(reference, nullptr, MUIV_Application_Render_All);
+    const RenderBuffer& a = canvas.buffer;
+    const RenderBuffer& b = reference.buffer;
+    int differing = 0;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        differing += std::memcmp(a.GetPixels() + size_t(y) * a.GetStride(), b.GetPixels() + size_t(y) * b.GetStride(),
+                                 4 * size_t(a.GetWidth())) != 0;
+    EXPECT_EQ(differing, 0);
+
+    // After a drag the canvas shows no full render: the whole page again.
+    Render(canvas, above, MUIV_Application_Render_Prepare);
+    Render(canvas, above, MUIV_Application_Render_Drag);
+    project.GetActiveLayer()->Remove(below);
+    canvas.redraws.clear();
+    Render(canvas, below, MUIV_Application_Render_Without);
+    ASSERT_EQ(canvas.redraws.size(), 1u);
+    EXPECT_EQ(canvas.redraws[0], (Redraw{0, 0, 840, 1188, 0}));
+    project.Add(below);
+    project.Add(gone);
+}

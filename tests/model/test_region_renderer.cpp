@@ -1,0 +1,238 @@
+// Painting a drawing again inside one rectangle gives, there, the bytes of a
+// paint of the whole page, whatever the objects are: strokes of every join
+// (sharp ones reach far beyond their corners), dashes, fills, pictures and
+// groups, at several views. Each case takes objects out of a seeded random
+// drawing one at a time, paints again only where the object showed, and
+// compares the whole buffer with a full paint of what is left.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "model/GL_Bezier.h"
+#include "model/GL_Circle.h"
+#include "model/GL_Compound.h"
+#include "model/GL_Ellipse.h"
+#include "model/GL_Filler.h"
+#include "model/GL_Line.h"
+#include "model/GL_PictureFiller.h"
+#include "model/GL_Polygon.h"
+#include "model/GL_Project.h"
+#include "model/GL_Rectangle.h"
+#include "model/RegionRenderer.h"
+#include "render/RenderBuffer.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0xFF008080;
+constexpr uint32_t kPage = 0xFFFFFFFF;
+
+class Random {
+public:
+    explicit Random(uint32_t seed) : state(seed) {}
+    double Uniform(double lo, double hi)
+    {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
+    }
+    int Below(int n) { return int(Uniform(0, n)) % n; }
+    bool Chance(double p) { return Uniform(0, 1) < p; }
+
+private:
+    uint32_t state;
+};
+
+LineStyle RandomStroke(Random& rnd)
+{
+    LineStyle style;
+    style.width = rnd.Chance(0.2) ? rnd.Uniform(2.0, 6.0) : rnd.Uniform(0.1, 1.5);
+    style.join = rnd.Below(3);
+    style.cap = rnd.Below(2);
+    style.color = (uint32_t(0x60 + rnd.Below(0xa0)) << 24) | uint32_t(rnd.Below(1 << 24));
+    if (rnd.Chance(0.2)) {
+        style.dashes[0] = rnd.Uniform(0.5, 4.0);
+        style.dashes[1] = rnd.Uniform(0.5, 3.0);
+        style.dashes[2] = 0.0;
+        style.dashCount = 2;
+    }
+    return style;
+}
+
+GL_Filler* RandomFiller(Random& rnd)
+{
+    if (rnd.Chance(0.15)) {
+        const uint32_t w = 3 + uint32_t(rnd.Below(6)), h = 2 + uint32_t(rnd.Below(6));
+        auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(w) * h * 4);
+        for (uint8_t& byte : *pixels)
+            byte = uint8_t(rnd.Below(256));
+        auto* picture = new GL_PictureFiller;
+        picture->SetPicture("test.png", pixels, w, h, 32);
+        return picture;
+    }
+    if (rnd.Chance(0.5))
+        return (new GL_Filler)->SetColor((uint32_t(0x40 + rnd.Below(0xc0)) << 24) | uint32_t(rnd.Below(1 << 24)));
+    return nullptr;
+}
+
+GL_Object* RandomShape(Random& rnd, double x, double y, double size)
+{
+    switch (rnd.Below(6)) {
+    case 0: {
+        auto* line = new GL_Line;
+        line->SetStart(x, y);
+        line->SetEnd(x + rnd.Uniform(-size, size), y + rnd.Uniform(-size, size));
+        return line;
+    }
+    case 1: {
+        auto* rectangle = new GL_Rectangle;
+        rectangle->SetAngle(rnd.Uniform(-3.0, 3.0));
+        rectangle->SetCorner1(x, y);
+        rectangle->SetCorner2(x + rnd.Uniform(1, size), y + rnd.Uniform(1, size));
+        return rectangle;
+    }
+    case 2: {
+        // Spiky stars: their sharp joins reach far beyond the points.
+        auto* polygon = new GL_Polygon;
+        const int count = 3 + rnd.Below(8);
+        for (int k = 0; k < count; ++k) {
+            const double angle = 6.283185307 * k / count;
+            const double radius = size * (k % 2 ? rnd.Uniform(0.05, 0.2) : rnd.Uniform(0.3, 0.6));
+            polygon->AddPoint(x + std::cos(angle) * radius, y + std::sin(angle) * radius);
+        }
+        polygon->SetClosed(rnd.Chance(0.7) ? 1 : 0);
+        return polygon;
+    }
+    case 3: {
+        auto* circle = new GL_Circle;
+        circle->MoveCentreTo(x, y);
+        circle->SetRadius(size / 2);
+        return circle;
+    }
+    case 4: {
+        auto* ellipse = new GL_Ellipse;
+        ellipse->MoveCentreTo(x, y);
+        ellipse->SetRadiusX(size / 2);
+        ellipse->SetRadiusY(size / 2 * rnd.Uniform(0.2, 0.9));
+        ellipse->SetTilt(rnd.Uniform(-1.5, 1.5));
+        return ellipse;
+    }
+    default: {
+        auto* bezier = new GL_Bezier;
+        for (int k = 0; k < 4; ++k)
+            bezier->AddPoint(x + rnd.Uniform(-size, size) / 2, y + rnd.Uniform(-size, size) / 2);
+        return bezier;
+    }
+    }
+}
+
+GL_Object* RandomObject(Random& rnd, double pageWidth, double pageHeight)
+{
+    const double x = rnd.Uniform(-10, pageWidth + 10), y = rnd.Uniform(-10, pageHeight + 10);
+    const double size = rnd.Uniform(2, 40);
+    GL_Object* object;
+    if (rnd.Chance(0.1)) {
+        auto* group = new GL_Compound;
+        for (int k = 1 + rnd.Below(3); k > 0; --k) {
+            GL_Object* member = RandomShape(rnd, x + rnd.Uniform(-size, size), y + rnd.Uniform(-size, size), size);
+            LineStyle style = RandomStroke(rnd);
+            member->SetStyle(style);
+            member->SetFiller(RandomFiller(rnd));
+            group->Add(member);
+        }
+        object = group;
+    } else {
+        object = RandomShape(rnd, x, y, size);
+    }
+    LineStyle style = RandomStroke(rnd);
+    object->SetStyle(style);
+    object->SetFiller(RandomFiller(rnd));
+    return object;
+}
+
+void PaintWhole(GL_Project& project, RenderBuffer& rb)
+{
+    rb.Clear(kBackground);
+    rb.FillRect(kPage, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+    project.DrawContent(&rb);
+}
+
+// Rows that differ between the two buffers.
+int DifferingRows(const RenderBuffer& a, const RenderBuffer& b)
+{
+    int rows = 0;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        rows += std::memcmp(a.GetPixels() + size_t(y) * size_t(a.GetStride()),
+                            b.GetPixels() + size_t(y) * size_t(b.GetStride()), 4 * size_t(a.GetWidth())) != 0;
+    return rows;
+}
+
+struct View {
+    double scale, offsetX, offsetY;
+};
+
+class RegionRendererTest : public ::testing::TestWithParam<uint32_t> {};
+
+} // namespace
+
+TEST_P(RegionRendererTest, TakingObjectsOutAndPaintingWhereTheyShowedGivesTheFullPaint)
+{
+    Random rnd(GetParam());
+    const View views[] = {{4.0, 0.0, 0.0}, {2.5, 37.0, -12.0}, {9.0, 700.0, 900.0}};
+    const View view = views[GetParam() % 3];
+    GL_Project project("Unnamed.svg", 210.0, 297.0);
+    project.AddNewLayer();
+    std::vector<GL_Object*> objects;
+    for (int i = 0; i < 160; ++i) {
+        if (i == 80)
+            project.AddNewLayer();
+        GL_Object* object = RandomObject(rnd, 210.0, 297.0);
+        project.Add(object);
+        objects.push_back(object);
+    }
+    RenderBuffer shown(500, 420), expected(500, 420), scratch(500, 420);
+    for (RenderBuffer* rb : {&shown, &expected})
+        rb->SetView(view.offsetX, view.offsetY, view.scale);
+    PaintWhole(project, shown);
+    for (int step = 0; step < 12; ++step) {
+        GL_Object* gone = objects[size_t(rnd.Below(int(objects.size())))];
+        if (!project.IsInDrawing(gone))
+            continue;
+        auto* list = dynamic_cast<GL_List*>(gone->GetParent());
+        ASSERT_NE(list, nullptr);
+        list->Remove(gone);
+        RegionRenderer::PaintArea(project, shown, scratch, RegionRenderer::Reach(*gone, shown), kBackground, kPage);
+        PaintWhole(project, expected);
+        ASSERT_EQ(DifferingRows(shown, expected), 0) << "after taking out object " << step;
+    }
+    project.DeleteFiller();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RegionRendererTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// The reach of a sharp corner is its mitre, far beyond the box and its half
+// line width; a round corner's stays close.
+TEST(RegionRendererReach, ASharpCornerReachesAsFarAsItsMitre)
+{
+    auto* wedge = new GL_Polygon;
+    wedge->AddPoint(10, 10);
+    wedge->AddPoint(60, 13);
+    wedge->AddPoint(10, 16);
+    wedge->SetClosed(0);
+    GL_Project project("Unnamed.svg", 210.0, 297.0);
+    project.Add(wedge);
+    RenderBuffer rb(800, 400);
+    LineStyle style = wedge->GetStyle();
+    style.width = 2.0;
+    style.join = LINEJOIN_SHARP;
+    wedge->SetStyle(style);
+    const DirtyRect sharp = RegionRenderer::Reach(*wedge, rb);
+    style.join = LINEJOIN_ROUND;
+    wedge->SetStyle(style);
+    const DirtyRect round = RegionRenderer::Reach(*wedge, rb);
+    EXPECT_LE(round.x2, rb.ToPixelX(60 + 1.0) + 3);
+    // A 6.9 degree corner of a 2 mm line: the mitre reaches about 16 mm.
+    EXPECT_GE(sharp.x2, rb.ToPixelX(60 + 12.0));
+    EXPECT_EQ(sharp.x1, round.x1);
+}
