@@ -127,6 +127,7 @@ Object* Display::Application() const
 
 void Display::Render(GL_Object* object, int32_t mode)
 {
+    lastForgotten = nullptr;
     if (Object* app = Application())
         DoMethod(app, MUIM_Application_Render, self, project, object, mode);
 }
@@ -202,9 +203,11 @@ void Display::UpdatePageSize()
     Render(nullptr, MUIV_Application_Render_AllRedraw);
 }
 
+// Right after an object left the drawing (Forget), the render is told of
+// it, so that only where it showed is painted again.
 void Display::Refresh()
 {
-    Render(nullptr, MUIV_Application_Render_All);
+    Render(lastForgotten, MUIV_Application_Render_All);
 }
 
 GL_Project* Display::ReplaceProject(GL_Project* newProject)

@@ -193,6 +193,8 @@ private:
     BaseTool* currentTool = nullptr;
     GL_Project* project = nullptr;
     GL_Object* framedObject = nullptr;
+    // The object Forget was last told of, until the next render.
+    GL_Object* lastForgotten = nullptr;
     SnapEngine* snapEngine = nullptr;
     RenderBuffer* renderBuffer = nullptr;
     double baseScale = kBaseScale;

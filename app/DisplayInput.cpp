@@ -147,8 +147,8 @@ void Display::Discard(GL_Object* object)
     project->Remove(object);
     SendToApplication(MUIM_ObjectWindow_ObjectRemoved, object);
     Forget(object);
-    // Rendered while the object still exists, to find where it showed.
-    Render(object, MUIV_Application_Render_Without);
+    // Rendered while the object still exists: where it showed is painted.
+    Render(object, MUIV_Application_Render_All);
     member_list::DeleteWithMembers(object);
 }
 
@@ -163,4 +163,5 @@ void Display::Forget(GL_Object* gone)
     if (framedObject && framedObject->IsWithin(gone))
         SetFramedObject(nullptr);
     snapEngine->Forget(gone);
+    lastForgotten = gone;
 }

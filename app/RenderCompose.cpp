@@ -343,9 +343,13 @@ void ComposeRender(ApplicationData& app, Object* canvas, GL_Project* project, GL
     if (!b)
         return;
     switch (mode) {
-    case MUIV_Application_Render_All: RenderFull(canvas, b, project, false); break;
+    case MUIV_Application_Render_All:
+        if (object && object->GetProject() == project && !project->IsInDrawing(object))
+            RenderWithout(canvas, b, project, object);
+        else
+            RenderFull(canvas, b, project, false);
+        break;
     case MUIV_Application_Render_AllRedraw: RenderFull(canvas, b, project, true); break;
-    case MUIV_Application_Render_Without: RenderWithout(canvas, b, project, object); break;
     case MUIV_Application_Render_Prepare:
         if (HasWorkBuffers(app))
             Prepare(app, canvas, b, project, object);

@@ -19,7 +19,11 @@ class RenderBuffer;
 // Modes (ui/PrivateIds.h):
 // - MUIV_Application_Render_All / _AllRedraw: the whole page is rendered
 //   into the canvas's buffer, then the canvas redraws the page rectangle as
-//   an update / as a whole.
+//   an update / as a whole. _All with an object that has just been taken
+//   out of the drawing (it still names the drawing through its parents)
+//   renders, when the canvas shows a full render of the drawing in its view
+//   already, only the pixels the object could change, with the same bytes,
+//   and asks for the redraw of those alone.
 // - MUIV_Application_Render_Prepare: the drawing below the object goes into
 //   the below buffer and the drawing above it into the above buffer (all of
 //   it below when there is no object); no redraw.

@@ -591,9 +591,6 @@ void ObjectWindow::DeleteEntry(Object* obj, ObjectWindowData* d)
         EnsureActiveLayerEntry(d, project);
     if (Object* display = ActiveDisplay(obj)) {
         DoMethod(display, MUIM_Display_Forget, object);
-        // The canvas's refresh, paying only for where the object showed.
-        auto* shown = reinterpret_cast<GL_Project*>(XGET(display, MUIA_Display_Project));
-        if (Object* app = _app(obj))
-            DoMethod(app, MUIM_Application_Render, display, shown, object, MUIV_Application_Render_Without);
+        DoMethod(display, MUIM_Display_Refresh);
     }
 }

@@ -186,9 +186,6 @@ enum : int32_t {
     MUIV_Application_Render_Drag = 4,      // the edited object over the prepared buffers
     MUIV_Application_Render_Prepare = 8,   // below and above buffers made, no redraw
     MUIV_Application_Render_AllRedraw = 32, // full render, redrawn as a whole
-    // The object has just been taken out of the drawing: as _All, but where
-    // the canvas shows a full render already, only where the object showed.
-    MUIV_Application_Render_Without = 64,
 };
 
 // Argument of MUIM_ObjectWindow_GetTemplate: the style for new objects.

@@ -378,7 +378,7 @@ TEST_F(RenderComposeTest, AnObjectTakenOutIsPaintedOverOnlyWhereItShowed)
     Render(canvas, nullptr, MUIV_Application_Render_All);
     project.GetActiveLayer()->Remove(gone);
     canvas.redraws.clear();
-    Render(canvas, gone, MUIV_Application_Render_Without);
+    Render(canvas, gone, MUIV_Application_Render_All);
     ASSERT_EQ(canvas.redraws.size(), 1u);
     const Redraw r = canvas.redraws[0];
     EXPECT_LE(r.x2 - r.x1, 4 * 20 + 16);
@@ -397,7 +397,7 @@ TEST_F(RenderComposeTest, AnObjectTakenOutIsPaintedOverOnlyWhereItShowed)
     Render(canvas, above, MUIV_Application_Render_Drag);
     project.GetActiveLayer()->Remove(below);
     canvas.redraws.clear();
-    Render(canvas, below, MUIV_Application_Render_Without);
+    Render(canvas, below, MUIV_Application_Render_All);
     ASSERT_EQ(canvas.redraws.size(), 1u);
     EXPECT_EQ(canvas.redraws[0], (Redraw{0, 0, 840, 1188, 0}));
     project.Add(below);
