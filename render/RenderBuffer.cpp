@@ -966,6 +966,7 @@ void RenderBuffer::PaintGuide(double x1, double y1, double x2, double y2)
     if (!ClipSegment(x1, y1, x2, y2, 0.0, 0.0, width - 1.0, height - 1.0)) return;
     if (measuring) {
         ReachRows(std::floor(std::min(y1, y2)), std::floor(std::max(y1, y2)) + 1.0);
+        ReachColumns(std::floor(std::min(x1, x2)), std::floor(std::max(x1, x2)) + 1.0);
         return;
     }
     const double dx = x2 - x1, dy = y2 - y1;

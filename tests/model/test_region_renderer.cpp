@@ -1,7 +1,7 @@
 // Painting a drawing again inside one rectangle gives, there, the bytes of a
 // paint of the whole page, whatever the objects are: strokes of every join
 // (sharp ones reach far beyond their corners), dashes, fills, pictures and
-// groups, at several views. Each case takes objects out of a seeded random
+// groups, with guides, at several views. Each case takes objects out of a seeded random
 // drawing one at a time, paints again only where the object showed, and
 // compares the whole buffer with a full paint of what is left.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "model/GL_Compound.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
+#include "model/GL_HLine.h"
 #include "model/GL_Line.h"
 #include "model/GL_PictureFiller.h"
 #include "model/GL_Polygon.h"
@@ -190,6 +191,14 @@ TEST_P(RegionRendererTest, TakingObjectsOutAndPaintingWhereTheyShowedGivesTheFul
         GL_Object* object = RandomObject(rnd, 210.0, 297.0);
         project.Add(object);
         objects.push_back(object);
+        if (i % 40 == 0) {
+            // Guides are painted across the whole view.
+            auto* guide = new GL_HLine;
+            guide->SetPoint(rnd.Uniform(0, 210), rnd.Uniform(0, 297));
+            guide->SetAngle(rnd.Uniform(0, 3.1));
+            project.AddConstructionLine(guide);
+            objects.push_back(guide);
+        }
     }
     RenderBuffer shown(500, 420), expected(500, 420), scratch(500, 420);
     for (RenderBuffer* rb : {&shown, &expected})
