@@ -691,8 +691,10 @@ gboolean GtkWindowView::ApplyUserSize(gpointer self)
 void GtkWindowView::PollPointer()
 {
     GdkWindow* top = gtk_widget_get_window(toplevel_);
-    if (!top || !gtk_window_is_active(GTK_WINDOW(toplevel_)))
+    if (!top || !gtk_window_is_active(GTK_WINDOW(toplevel_))) {
+        polledInside_ = false;
         return;
+    }
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(top));
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
     if (!pointer)
@@ -702,7 +704,15 @@ void GtkWindowView::PollPointer()
     int x = 0, y = 0;
     ContentPoint(rootX, rootY, x, y);
     bool inside = x >= 0 && y >= 0 && x < win_->Width && y < win_->Height;
-    if (inside || (x == polledX_ && y == polledY_))
+    // Inside, the window's own moves tell where the pointer is, but not over
+    // widgets that keep them (buttons) and not from before the window became
+    // active (a click into it): the first tick that finds it inside tells
+    // once, so that what waits for the pointer to come back (auto-activation)
+    // learns it did.
+    if (inside && polledInside_)
+        return;
+    polledInside_ = inside;
+    if (!inside && x == polledX_ && y == polledY_)
         return;
     polledX_ = x;
     polledY_ = y;

@@ -114,6 +114,7 @@ private:
     int userHeight_ = 0;
     int polledX_ = -100000;
     int polledY_ = -100000;
+    bool polledInside_ = false;
     bool detached_ = false;
     GtkWidget* contextMenu_ = nullptr;   // weak: the open context menu
 };

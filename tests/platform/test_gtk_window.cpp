@@ -120,6 +120,42 @@ TEST_F(GtkWindowTest, AClickInAWindowGivesItTheKeyboard)
     })) << "typing goes into the clicked field";
 }
 
+// A window that becomes active with the pointer already inside it (a click
+// into it) tells the layer where the pointer is: what watches for the
+// pointer to come back and leave again (auto-activation) must know.
+TEST_F(GtkWindowTest, AWindowActivatedWithThePointerInsideReportsIt)
+{
+    Object* window = OpenWindowWith(nullptr);
+    ASSERT_TRUE(Mapped(window));
+    Object* root = reinterpret_cast<Object*>(XGET(window, MUIA_Window_RootObject));
+    Object* other = MUI_NewObject(MUIC_Window, MUIA_Window_Title, "Other", MUIA_Window_LeftEdge, 900,
+                                  MUIA_Window_TopEdge, 600, MUIA_Window_RootObject,
+                                  MUI_NewObject(MUIC_Rectangle, MUIA_FixWidth, 80, MUIA_FixHeight, 40, TAG_DONE),
+                                  TAG_DONE);
+    DoMethod(app_, OM_ADDMEMBER, other);
+    set(other, MUIA_Window_Open, TRUE);
+    ASSERT_TRUE(Mapped(other));
+    GtkWindow* top = View(window)->Toplevel();
+    gtk_window_present(View(other)->Toplevel());
+    ASSERT_TRUE(RunUntil([&] { return !gtk_window_is_active(top); }));
+    int ox = 0, oy = 0;
+    View(window)->ContentOrigin(ox, oy);
+    const std::string move = "xdotool mousemove --sync " + std::to_string(ox + 30) + " " + std::to_string(oy + 20);
+    ASSERT_EQ(std::system(move.c_str()), 0);
+    Drain();
+    ProbeInput(root).clear();
+
+    gtk_window_present(top);
+    ASSERT_TRUE(RunUntil([&] { return gtk_window_is_active(top) != FALSE; }));
+    EXPECT_TRUE(RunUntil([&] {
+        for (const RecordedInput& in : ProbeInput(root)) {
+            if (in.cls == IDCMP_MOUSEMOVE && in.x == 30 && in.y == 20)
+                return true;
+        }
+        return false;
+    })) << "the pointer's place inside";
+}
+
 TEST_F(GtkWindowTest, MinimumSizeComesFromTheLayersMeasure)
 {
     Object* window = OpenWindowWith(nullptr);
