@@ -426,75 +426,23 @@ void RenderBuffer::PathLineToPixel(int32_t px, int32_t py) { PathLineTo(px, py);
 
 void RenderBuffer::SetBandReach(double reach)
 {
-    FlushBandRun();
-    bandReach = reach;
+    bandPath.Flush(path);
+    bandPath.SetBand(bandTop, bandBottom, IsBand() && !measuring ? reach : -1.0);
 }
 
-int RenderBuffer::BandSide(double y) const
+void RenderBuffer::SetMeasuring(bool on)
 {
-    if (!(bandReach >= 0.0) || measuring || !IsBand()) return 0;
-    // Two more pixels for the rasteriser's rounding, as PathMissesBand.
-    if (y + bandReach + 2.0 < bandTop) return -1;
-    if (y - bandReach - 2.0 > bandBottom) return 1;
-    return 0;
+    measuring = on;
+    SetBandReach(-1.0);
 }
 
-void RenderBuffer::FlushBandRun()
-{
-    for (unsigned i = 0; i < bandHeldCount; ++i) path.line_to(bandHeld[i][0], bandHeld[i][1]);
-    bandHeldCount = 0;
-    bandRunSide = 0;
-    bandRunLength = 0;
-}
-
-void RenderBuffer::PathMoveTo(double x, double y)
-{
-    FlushBandRun();
-    path.move_to(x, y);
-    StartBandRun(BandSide(y), x, y);
-}
-
-void RenderBuffer::StartBandRun(int side, double x, double y)
-{
-    bandRunSide = side;
-    bandRunLength = side != 0 ? 1 : 0;
-    bandLast[0] = x;
-    bandLast[1] = y;
-}
-
-void RenderBuffer::PathLineTo(double x, double y)
-{
-    const int side = BandSide(y);
-    if (side == 0 || side != bandRunSide) {
-        FlushBandRun();
-        path.line_to(x, y);
-        StartBandRun(side, x, y);
-        return;
-    }
-    // Within a run: its first two vertices go in at once, of the rest only
-    // the last two are held for when the run ends. A vertex on the one
-    // before adds nothing (the stroker drops it), so it must not take the
-    // place of a neighbour.
-    if (x == bandLast[0] && y == bandLast[1]) return;
-    bandLast[0] = x;
-    bandLast[1] = y;
-    if (++bandRunLength <= 2) {
-        path.line_to(x, y);
-        return;
-    }
-    if (bandHeldCount == 2) {
-        bandHeld[0][0] = bandHeld[1][0];
-        bandHeld[0][1] = bandHeld[1][1];
-        bandHeldCount = 1;
-    }
-    bandHeld[bandHeldCount][0] = x;
-    bandHeld[bandHeldCount][1] = y;
-    ++bandHeldCount;
-}
+void RenderBuffer::FlushBandRun() { bandPath.Flush(path); }
+void RenderBuffer::PathMoveTo(double x, double y) { bandPath.MoveTo(path, x, y); }
+void RenderBuffer::PathLineTo(double x, double y) { bandPath.LineTo(path, x, y); }
 
 void RenderBuffer::PathClose()
 {
-    FlushBandRun();
+    bandPath.Flush(path);
     path.close_polygon();
 }
 

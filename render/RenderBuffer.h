@@ -13,6 +13,7 @@
 #include "core/Point.h"
 #include "render/DirtyRect.h"
 #include "render/BandCells.h"
+#include "render/BandPathFilter.h"
 #include "render/CellSort.h"
 #include "render/RasterizerSweep.h"
 
@@ -194,11 +195,8 @@ public:
     // In a band view, an outline whose fills and strokes reach at most reach
     // pixels beyond it (and whose look depends on nothing but the edges near
     // the band: no picture fill, no dashes) needs only the vertices near the
-    // band's rows. Of every run of vertices farther than reach above or below
-    // them, only the first two and the last two are kept: the edges and
-    // joins that reach the band stay exactly as they were, and the band's
-    // path stays as short as the part of the outline it shows. A negative
-    // reach (the default) keeps every vertex; buffers of all rows always do.
+    // band's rows (render/BandPathFilter.h). A negative reach (the default)
+    // keeps every vertex; buffers of all rows and measuring buffers always do.
     void SetBandReach(double reach);
 
     // --- Measuring ----------------------------------------------------------
@@ -207,7 +205,7 @@ public:
     // changed (generously: whole pixels of rounding, a stroke's widest joins).
     // The banded export measures every object once to know the bands it
     // reaches. The path is built and emptied as when painting.
-    void SetMeasuring(bool on) { measuring = on; }
+    void SetMeasuring(bool on);
     // The rows [top, bottom) reached since the last call, clamped to the
     // buffer (top >= bottom when none), and starts a new span.
     void TakeReachedRows(int32_t& top, int32_t& bottom);
@@ -238,11 +236,8 @@ private:
     void PathMoveTo(double x, double y);
     void PathLineTo(double x, double y);
     void PathClose();
-    // -1 above the band beyond the band reach, 1 below, else 0.
-    int BandSide(double y) const;
     // Adds the vertices of a run beyond the band that were held back.
     void FlushBandRun();
-    void StartBandRun(int side, double x, double y);
     void AppendTurned(agg::path_storage& shape, double cx, double cy, double tilt);
     void AddBezierPixels(const double* xy, unsigned count);
     void MarkRay(double px, double py, double angle);
@@ -290,11 +285,5 @@ private:
     double reachedLeft = 0.0;
     double reachedRight = 0.0;
     double measuredReach = 0.0;
-    // Band reach, and the run of vertices beyond it being collapsed.
-    double bandReach = -1.0;
-    int bandRunSide = 0;
-    unsigned bandRunLength = 0;
-    unsigned bandHeldCount = 0;
-    double bandHeld[2][2] = {};
-    double bandLast[2] = {};
+    BandPathFilter bandPath;
 };
