@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/SVGReader.h"
+#include "files/SvgValueSyntax.h"
 
 namespace {
 
