@@ -198,7 +198,7 @@ SvgArcKind ComputeSvgArcCenter(double rx, double ry, double rotation, int largeA
 
 namespace {
 
-constexpr double kUserUnitsPerMm = 3.54;
+constexpr double kUserUnitsPerMm = kSvgUserUnitsPerMm;
 // How close (user units) a written point must lie to a computed one to be
 // taken for it: the writer rounds to 0.001.
 constexpr double kMatchTolerance = 0.01;

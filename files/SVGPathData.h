@@ -7,6 +7,10 @@
 
 class GL_Object;
 
+// The user unit of the files: a millimetre is exactly 3.54 of them, in both
+// directions.
+constexpr double kSvgUserUnitsPerMm = 3.54;
+
 // Number scanning shared by the SVG reader and the path data. Every routine
 // here works the same whatever the process locale is: files always use '.'
 // as the decimal point.

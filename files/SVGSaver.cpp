@@ -1,13 +1,7 @@
 #include "files/SVGSaver.h"
 
-#include <charconv>
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/SVGReader.h"
@@ -32,17 +26,10 @@
 #include "model/GL_TextToken.h"
 #include "model/Geometry.h"
 #include "render/RenderBuffer.h"
-#include "render/SplineSegments.h"
 
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / kPi;
-// Text is handed to the file in pieces of about this size.
-constexpr size_t kFlushSize = 1 << 16;
-// Two written coordinates closer than this (user units) print alike.
-constexpr double kWrittenResolution = 0.001 - 1e-9;
-// How far past half a turn an arc may sweep and still count as half.
-constexpr double kHalfTurnSlack = 1e-9;
 
 // The page size in whole user units. Truncated as the format wants, but a
 // size that was read from a file (a whole number of user units divided by
@@ -57,20 +44,6 @@ long PageUserUnits(double millimetres)
     if (units <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<long>(units >= 0.0 ? std::floor(units + 1e-6) : std::ceil(units - 1e-6));
-}
-
-uint32_t ChannelOf(uint32_t argb, int shift)
-{
-    return (argb >> shift) & 0xffu;
-}
-
-double SweptAngle(GL_Arc* arc)
-{
-    double s = arc->GetStartAngle();
-    double e = arc->GetEndAngle();
-    if (arc->GetDirection() == ARCDIR_DECREASING)
-        return s > e ? s - e : kTwoPi - e + s;
-    return s < e ? e - s : kTwoPi - s + e;
 }
 
 // Characters a file URI may carry as they are; all others are %-escaped.
@@ -111,61 +84,6 @@ std::string FileUri(const char* fileName)
     return uri;
 }
 
-void AppendEscaped(std::string& out, const char* text)
-{
-    if (!text)
-        return;
-    for (const char* p = text; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        // An XML reader turns raw line breaks and tabs in attribute values
-        // into blanks; as references they come back as they were.
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default:
-            // Other control characters cannot stand in XML 1.0 at all.
-            if (c >= 0x20)
-                out += static_cast<char>(c);
-            break;
-        }
-    }
-}
-
-// The shortest text that reads back as the very same number.
-void AppendExact(std::string& out, double value)
-{
-    if (!IsFinite(value))
-        value = 0.0;
-    char text[64];
-    std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
-}
-
-// The point as a reader of the file gets it back: each coordinate written
-// with three decimals in user units and read again. What the writer derives
-// for other programs (the turned copies of a regular polygon, the curves of
-// a spline) it derives from these, so that a drawing read from the file
-// writes the very same text again.
-Point AsWritten(const Point& p)
-{
-    auto round = [](double millimetres) {
-        double units = millimetres * SVGSaver::kUserUnitsPerMm;
-        if (!IsFinite(units))
-            return 0.0;
-        char text[400];
-        std::to_chars_result result = std::to_chars(text, text + sizeof text, units, std::chars_format::fixed, 3);
-        double read = 0.0;
-        std::from_chars(text, result.ptr, read);
-        return read / SVGSaver::kUserUnitsPerMm;
-    };
-    return Point{round(p.x), round(p.y)};
-}
-
 } // namespace
 
 bool PointsCoincide(const Point& a, const Point& b)
@@ -173,22 +91,12 @@ bool PointsCoincide(const Point& a, const Point& b)
     return std::fabs(a.x - b.x) < 0.01 && std::fabs(a.y - b.y) < 0.01;
 }
 
-std::string EscapeSvgText(const char* text)
-{
-    std::string out;
-    AppendEscaped(out, text);
-    return out;
-}
-
 SVGSaver::SVGSaver()
+    : SvgTextWriter(&file)
 {
-    buffer.reserve(kFlushSize * 2);
 }
 
-SVGSaver::~SVGSaver()
-{
-    DiscardTemporary();
-}
+SVGSaver::~SVGSaver() = default;
 
 void SVGSaver::ResetState()
 {
@@ -214,7 +122,6 @@ std::string SVGSaver::SaveToText(GL_Project* project)
 {
     ResetState();
     error.clear();
-    failed = false;
     toText = true;
     PutHeader(project);
     project->Save(this);
@@ -241,227 +148,34 @@ int32_t SVGSaver::Begin(GL_Object* project)
 
 int32_t SVGSaver::BeginAt(GL_Object* project, const std::string& path)
 {
-    DiscardTemporary();
+    file.Discard();
     ResetState();
     error.clear();
-    failed = false;
     toText = false;
     if (!project || project->GetType() != OBJTYPE_PROJECT) {
         error = "Nothing to save.";
-        failed = true;
         return 0;
     }
-    if (!OpenTemporary(path))
+    if (!file.Open(path)) {
+        error = file.Error();
         return 0;
+    }
     PutHeader(static_cast<GL_Project*>(project));
     return 1;
 }
 
 int32_t SVGSaver::End()
 {
-    if (!file)
+    if (!file.IsOpen())
         return 0;
     PutDefinitions();
     Put("</svg>\n");
-    return FinishFile() ? 1 : 0;
-}
-
-// ---- the file -------------------------------------------------------------
-
-void SVGSaver::Fail(const std::string& what, int errorNumber)
-{
-    if (failed)
-        return;
-    failed = true;
-    error = "Could not save \"" + targetPath + "\": " + what;
-    if (errorNumber)
-        error += std::string(" (") + std::strerror(errorNumber) + ")";
-    error += ".";
-}
-
-bool SVGSaver::OpenTemporary(const std::string& target)
-{
-    targetPath = target;
-    if (target.empty()) {
-        Fail("the drawing has no file name", 0);
-        return false;
+    Flush();
+    if (!file.Commit()) {
+        error = file.Error();
+        return 0;
     }
-    // Saving through a symbolic link replaces the file it points to, not
-    // the link.
-    std::string real = target;
-    struct stat info;
-    if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(target.c_str(), nullptr);
-        if (resolved) {
-            real = resolved;
-            std::free(resolved);
-        }
-    }
-    targetPath = real;
-    // Renaming onto a pipe or a device would put a file in its place (and
-    // saving would be reported as done).
-    if (stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        Fail(S_ISDIR(info.st_mode) ? "a folder has that name" : "that name belongs to no ordinary file", 0);
-        return false;
-    }
-
-    size_t slash = real.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : real.substr(0, slash);
-    std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
-    if (folder.empty())
-        folder = "/";
-    // The temporary name must fit wherever the name itself fits.
-    const size_t room = NAME_MAX - std::strlen("..XXXXXX");
-    if (base.size() > room)
-        base.resize(room);
-    std::string pattern = folder + "/." + base + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        Fail("cannot create a file in its folder", errno);
-        return false;
-    }
-    temporaryPath = name.data();
-
-    // The new file gets the permissions of the one it replaces, or those a
-    // newly created file would have.
-    mode_t mode;
-    if (stat(real.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-
-    file = fdopen(fd, "w");
-    if (!file) {
-        Fail("cannot open the file", errno);
-        close(fd);
-        DiscardTemporary();
-        return false;
-    }
-    return true;
-}
-
-bool SVGSaver::FlushToFile()
-{
-    if (toText || buffer.empty())
-        return true;
-    if (file && !failed && std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size())
-        Fail("writing failed", errno);
-    buffer.clear();
-    return !failed;
-}
-
-void SVGSaver::FlushIfFull()
-{
-    if (!toText && buffer.size() >= kFlushSize)
-        FlushToFile();
-}
-
-bool SVGSaver::FinishFile()
-{
-    FlushToFile();
-    if (!failed && std::fflush(file) != 0)
-        Fail("writing failed", errno);
-    if (!failed && std::ferror(file))
-        Fail("writing failed", EIO);
-    if (!failed && fsync(fileno(file)) != 0)
-        Fail("the disk did not take the file", errno);
-    int closed = std::fclose(file);
-    file = nullptr;
-    if (!failed && closed != 0)
-        Fail("writing failed", errno);
-    if (!failed && std::rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
-        Fail("cannot replace the file", errno);
-    if (failed) {
-        DiscardTemporary();
-        return false;
-    }
-    temporaryPath.clear();
-    return true;
-}
-
-void SVGSaver::CloseFile()
-{
-    if (file)
-        std::fclose(file);
-    file = nullptr;
-}
-
-void SVGSaver::DiscardTemporary()
-{
-    CloseFile();
-    if (!temporaryPath.empty())
-        unlink(temporaryPath.c_str());
-    temporaryPath.clear();
-}
-
-// ---- output primitives ----------------------------------------------------
-
-void SVGSaver::Put(std::string_view text)
-{
-    buffer.append(text.data(), text.size());
-    FlushIfFull();
-}
-
-void SVGSaver::PutNumber(double value, int decimals)
-{
-    // A number the model should never hold must not make the file unreadable.
-    if (!IsFinite(value))
-        value = 0.0;
-    char text[400];
-    std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    buffer.append(text, result.ptr);
-}
-
-void SVGSaver::PutExact(double value)
-{
-    AppendExact(buffer, value);
-}
-
-void SVGSaver::PutStoredArcs()
-{
-    if (storedArcs.empty())
-        return;
-    Put("pq:arcs=\"");
-    Put(storedArcs);
-    Put("\" ");
-    storedArcs.clear();
-}
-
-void SVGSaver::PutInteger(long value)
-{
-    char text[24];
-    std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-    buffer.append(text, result.ptr);
-}
-
-void SVGSaver::PutUserPoint(const Point& p)
-{
-    PutUser(p.x);
-    buffer += ' ';
-    PutUser(p.y);
-}
-
-void SVGSaver::PutEscaped(const char* text)
-{
-    AppendEscaped(buffer, text);
-    FlushIfFull();
-}
-
-void SVGSaver::PutColour(uint32_t argb)
-{
-    Put("rgb(");
-    PutInteger(ChannelOf(argb, 16));
-    Put(",");
-    PutInteger(ChannelOf(argb, 8));
-    Put(",");
-    PutInteger(ChannelOf(argb, 0));
-    Put(")");
+    return 1;
 }
 
 // ---- attribute groups ------------------------------------------------------
@@ -519,20 +233,21 @@ void SVGSaver::PutStrokeAttributes(const LineStyle& lineStyle)
     }
 }
 
+void SVGSaver::PutStoredArcs()
+{
+    if (storedArcs.empty())
+        return;
+    Put("pq:arcs=\"");
+    Put(storedArcs);
+    Put("\" ");
+    storedArcs.clear();
+}
+
 void SVGSaver::PutNextId()
 {
     Put("id=\"Object_");
     PutInteger(objectCounter++);
     Put("\" ");
-}
-
-void SVGSaver::PutPointList(const Point* points, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        if (i > 0)
-            Put(", ");
-        PutUserPoint(points[i]);
-    }
 }
 
 void SVGSaver::PutLineToUnlessCoincident(const Point& start)
@@ -867,398 +582,6 @@ int32_t SVGSaver::EndPath(GL_Path* path)
     // The held style is the last segment's; the path is drawn with its own.
     PutStrokeAttributes(path->GetStyle());
     WriteFill(path->GetFiller(0), path);
-    Put("  /> \n");
-    return 1;
-}
-
-// ---- shapes ---------------------------------------------------------------
-
-int32_t SVGSaver::SaveLine(GL_Line* line)
-{
-    Point start = line->GetStart();
-    Point end = line->GetEnd();
-    if (pathDepth) {
-        // A line that starts away from where the path stands needs its start
-        // too, or reading the data back would run the line from elsewhere.
-        PutLineToUnlessCoincident(start);
-        Put(" L ");
-        PutUserPoint(end);
-        Put("  ");
-        lastPoint = end;
-        return 1;
-    }
-    Put("    <line x1=\"");
-    PutUser(start.x);
-    Put("\" y1=\"");
-    PutUser(start.y);
-    Put("\" x2=\"");
-    PutUser(end.x);
-    Put("\" y2=\"");
-    PutUser(end.y);
-    Put("\"  \n");
-    PutNameAttributes(line);
-    PutStrokeAttributes();
-    PutNextId();
-    Put("  /> \n");
-    return 1;
-}
-
-int32_t SVGSaver::SaveRectangle(GL_Rectangle* rectangle)
-{
-    if (pathDepth)
-        return 1;
-    Point c1 = rectangle->GetCorner1();
-    Point c2 = rectangle->GetCorner2();
-    Point p1, p3;
-    rectangle->DerivedCorners(p1, p3);
-
-    Put("    <polygon points=\"");
-    PutUserPoint(c1);
-    Put(", ");
-    PutUserPoint(p1);
-    Put(", ");
-    PutUserPoint(c2);
-    Put(", ");
-    PutUserPoint(p3);
-    Put("\" ");
-    PutNameAttributes(rectangle);
-    PutStrokeAttributes();
-    PutNextId();
-    WriteFill(rectangle->GetFiller(0), rectangle);
-    // The turned corners, rounded as written, cannot give back the angle
-    // exactly: the rectangle's own numbers come along.
-    Put(" pq:rect=\"1\" pq:corners=\"");
-    const double exact[] = {c1.x, c1.y, c2.x, c2.y, rectangle->GetAngle()};
-    for (size_t i = 0; i < std::size(exact); ++i) {
-        if (i > 0)
-            Put(" ");
-        PutExact(exact[i]);
-    }
-    Put("\" /> \n");
-    return 1;
-}
-
-int32_t SVGSaver::SavePolygon(GL_Polygon* polygon)
-{
-    int32_t count = polygon->GetPointCount();
-    const Point* points = polygon->GetPoints();
-    if (count == 0)
-        return 1;
-    if (pathDepth) {
-        // Where the polygon goes on from the path's point, that point is its
-        // first: writing it again would make it twice as many.
-        PutLineToUnlessCoincident(points[0]);
-        for (int32_t i = 1; i < count; ++i) {
-            Put(" L ");
-            PutUserPoint(points[i]);
-            Put("  ");
-        }
-        lastPoint = points[count - 1];
-        return 1;
-    }
-    Put(polygon->IsClosed() ? "    <polygon points=\"" : "    <polyline points=\"");
-    PutPointList(points, count);
-    Put(" \" ");
-    PutNameAttributes(polygon);
-    PutStrokeAttributes();
-    WriteFill(polygon->GetFiller(0), polygon);
-    Put("  /> \n");
-    return 1;
-}
-
-int32_t SVGSaver::SaveRegPoly(GL_RegPoly* regPoly)
-{
-    int32_t count = regPoly->GetPointCount();
-    if (pathDepth || count == 0)
-        return 1;
-    Point centre = regPoly->GetCentre();
-    int32_t segments = regPoly->GetSegments();
-
-    Put("<pq:regpoly x=\"");
-    PutUser(centre.x);
-    Put("\" y=\"");
-    PutUser(centre.y);
-    Put("\" pq:segments=\"");
-    PutInteger(segments);
-    Put("\"");
-    Put("  points=\"");
-    PutPointList(regPoly->GetPoints(), count);
-    Put(" \" ");
-    PutNameAttributes(regPoly);
-    PutStrokeAttributes();
-    WriteFill(regPoly->GetFiller(0), regPoly);
-    Put(" />\n");
-
-    // Other programs see the whole figure: every copy turned about the
-    // centre. A comma after the last point would make SVG readers drop the
-    // whole list.
-    Put("  <pq:ignore />\n");
-    Put("    <polygon points=\"");
-    const Point writtenCentre = AsWritten(centre);
-    for (int32_t j = 0; j < segments; ++j) {
-        double turn = j * kTwoPi / segments;
-        for (int32_t i = 0; i < count; ++i) {
-            if (j > 0 || i > 0)
-                Put(", ");
-            PutUserPoint(RotatePoint(AsWritten(regPoly->GetPoint(i)), writtenCentre, turn));
-        }
-    }
-    Put(" \" ");
-    PutNameAttributes(regPoly);
-    PutStrokeAttributes();
-    WriteFill(regPoly->GetFiller(0), regPoly);
-    Put("  /> \n");
-    Put("  <pq:ignore_end/>\n");
-    return 1;
-}
-
-int32_t SVGSaver::SaveBezier(GL_Bezier* bezier)
-{
-    if (bezier->GetPointCount() < GL_Bezier::kControlPoints)
-        return 1;
-    const Point* p = bezier->GetPoints();
-    auto putCubic = [this, p]() {
-        Put(" C   ");
-        PutUser(p[1].x);
-        Put(", ");
-        PutUser(p[1].y);
-        Put("  ");
-        PutUser(p[2].x);
-        Put(", ");
-        PutUser(p[2].y);
-        Put(",  ");
-        PutUser(p[3].x);
-        Put(", ");
-        PutUser(p[3].y);
-        Put("  ");
-    };
-    if (pathDepth) {
-        PutLineToUnlessCoincident(p[0]);
-        putCubic();
-        lastPoint = p[3];
-        return 1;
-    }
-    Put("    <path d=\"M ");
-    PutUserPoint(p[0]);
-    Put("  ");
-    putCubic();
-    Put(" \" ");
-    PutNameAttributes(bezier);
-    PutStrokeAttributes();
-    WriteFill(bezier->GetFiller(0), bezier);
-    Put(" />\n");
-    return 1;
-}
-
-void SVGSaver::PutSplinePathData(const Point* points, int32_t count, bool closed, bool endsData)
-{
-    const bool closes = closed && endsData && count >= 4;
-    const unsigned total = SplineSegmentCount(static_cast<unsigned>(count), closed);
-    unsigned written = 0;
-    ForEachSplineSegment(points, static_cast<unsigned>(count), closed,
-                         [&](const SplineSegment& built, int32_t, bool reversed) {
-                             SplineSegment s = reversed ? ReverseSplineSegment(built) : built;
-                             ++written;
-                             Put(" C   ");
-                             PutUser(s.control1.x);
-                             Put(", ");
-                             PutUser(s.control1.y);
-                             Put("  ");
-                             PutUser(s.control2.x);
-                             Put(", ");
-                             PutUser(s.control2.y);
-                             Put(",  ");
-                             PutUser(s.end.x);
-                             Put(", ");
-                             PutUser(s.end.y);
-                             Put(closes && written == total ? " z\n " : " \n ");
-                         });
-}
-
-int32_t SVGSaver::SaveSpline(GL_Spline* spline)
-{
-    int32_t count = spline->GetPointCount();
-    const Point* points = spline->GetPoints();
-    if (count == 0)
-        return 1;
-    if (pathDepth) {
-        PutLineToUnlessCoincident(points[0]);
-        if (count == 2) {
-            Put(" L ");
-            PutUserPoint(points[1]);
-            Put("  ");
-        } else {
-            // Its curves run back to its start; a "z" here would close the
-            // whole path.
-            PutSplinePathData(points, count, spline->IsClosed() != 0, false);
-        }
-        lastPoint = points[count - 1];
-        return 1;
-    }
-    Put("<pq:spline pq:closed=\"");
-    PutInteger(spline->IsClosed());
-    Put("\"");
-    Put("  points=\"");
-    PutPointList(points, count);
-    Put(" \" ");
-    PutNameAttributes(spline);
-    PutStrokeAttributes();
-    WriteFill(spline->GetFiller(0), spline);
-    Put(" />\n");
-
-    Put("  <pq:ignore />\n");
-    if (count >= 2) {
-        writtenPoints.resize(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i)
-            writtenPoints[static_cast<size_t>(i)] = AsWritten(points[i]);
-        Put("    <path d=\"\n  M ");
-        PutUserPoint(points[0]);
-        Put(" ");
-        PutSplinePathData(writtenPoints.data(), count, spline->IsClosed() != 0, true);
-        Put(" \" ");
-        PutNameAttributes(spline);
-        PutStrokeAttributes();
-        WriteFill(spline->GetFiller(0), spline);
-        Put(" />\n");
-    }
-    Put("  <pq:ignore_end/>\n");
-    return 1;
-}
-
-int32_t SVGSaver::SaveCircle(GL_Circle* circle)
-{
-    if (pathDepth)
-        return 1;
-    Point centre = circle->GetCentre();
-    double radius = std::fabs(circle->GetBox().x2 - circle->GetBox().x1) / 2.0;
-    Put("    <circle  cx=\"");
-    PutUser(centre.x);
-    Put("\" cy=\"");
-    PutUser(centre.y);
-    Put("\" r=\"");
-    PutUser(radius);
-    Put("\"\n");
-    PutNameAttributes(circle);
-    PutStrokeAttributes();
-    WriteFill(circle->GetFiller(0), circle);
-    Put("  /> \n");
-    return 1;
-}
-
-int32_t SVGSaver::SaveEllipse(GL_Ellipse* ellipse)
-{
-    if (pathDepth)
-        return 1;
-    Point centre = ellipse->GetCentre();
-    Put("    <ellipse  transform=\"rotate(");
-    PutNumber(ellipse->GetTilt() * kDegreesPerRadian + 90.0, 3);
-    Put(",");
-    PutUser(centre.x);
-    Put(",");
-    PutUser(centre.y);
-    Put(")\" cx=\"");
-    PutUser(centre.x);
-    Put("\" cy=\"");
-    PutUser(centre.y);
-    Put("\" rx=\"");
-    PutUser(ellipse->GetRadiusY());
-    Put("\" ry=\"");
-    PutUser(ellipse->GetRadiusX());
-    Put("\"\n");
-    PutNameAttributes(ellipse);
-    PutStrokeAttributes();
-    WriteFill(ellipse->GetFiller(0), ellipse);
-    Put("  /> \n");
-    return 1;
-}
-
-// The arc's own numbers go beside the path data, for the element's end.
-void SVGSaver::StoreArcGeometry(GL_Arc* arc)
-{
-    std::string& out = storedArcs;
-    if (!out.empty())
-        out += "; ";
-    const double values[] = {arc->GetArcCentre().x, arc->GetArcCentre().y, arc->GetRadiusX(), arc->GetRadiusY(),
-                             arc->GetTilt(),        arc->GetStartAngle(),  arc->GetEndAngle()};
-    for (size_t i = 0; i < std::size(values); ++i) {
-        if (i > 0)
-            out += ' ';
-        AppendExact(out, values[i]);
-    }
-}
-
-void SVGSaver::PutArcCommand(GL_Arc* arc)
-{
-    StoreArcGeometry(arc);
-    double swept = SweptAngle(arc);
-    // A half turn taken from a file comes back a hair over or under half:
-    // either flag draws it the same, and it keeps the one it had.
-    int largeArc = swept > kPi + kHalfTurnSlack ? 1 : 0;
-    long sweepFlag = arc->GetDirection() == ARCDIR_INCREASING ? 1 : 0;
-    Point start = arc->PointAt(arc->GetStartAngle());
-    Point end = arc->PointAt(arc->GetEndAngle());
-    double rotation = arc->GetTilt() * kDegreesPerRadian + 90.0;
-
-    auto putCommand = [&](int large, const Point& to) {
-        Put("A ");
-        PutUser(arc->GetRadiusY());
-        Put(" ");
-        PutUser(arc->GetRadiusX());
-        Put(" ");
-        PutNumber(rotation, 3);
-        Put(" ");
-        PutInteger(large);
-        Put(" ");
-        PutInteger(sweepFlag);
-        Put(" ");
-        PutUserPoint(to);
-        Put("  ");
-    };
-
-    // An arc whose written end points coincide is no arc to an SVG reader
-    // (it draws nothing); a full turn is written as its two halves.
-    double dx = std::fabs(start.x - end.x) * kUserUnitsPerMm;
-    double dy = std::fabs(start.y - end.y) * kUserUnitsPerMm;
-    if (largeArc && dx < kWrittenResolution && dy < kWrittenResolution) {
-        double half = swept / 2.0;
-        double middleAngle = sweepFlag ? arc->GetStartAngle() + half : arc->GetStartAngle() - half;
-        putCommand(0, arc->PointAt(middleAngle));
-        putCommand(0, end);
-        return;
-    }
-    putCommand(largeArc, end);
-}
-
-int32_t SVGSaver::SaveArc(GL_Arc* arc)
-{
-    Point start = arc->PointAt(arc->GetStartAngle());
-    if (pathDepth) {
-        PutLineToUnlessCoincident(start);
-        PutArcCommand(arc);
-        lastPoint = arc->PointAt(arc->GetEndAngle());
-        return 1;
-    }
-    Put("    <path d=\"M ");
-    PutUserPoint(start);
-    Put("  ");
-    PutArcCommand(arc);
-    switch (arc->GetClosure()) {
-    case ARCCLOSE_CHORD:
-        Put("z \" ");
-        break;
-    case ARCCLOSE_PIE:
-        Put("L ");
-        PutUserPoint(arc->GetArcCentre());
-        Put(" z \" ");
-        break;
-    default:
-        Put(" \" ");
-        break;
-    }
-    PutStoredArcs();
-    PutNameAttributes(arc);
-    PutStrokeAttributes();
-    WriteFill(arc->GetFiller(0), arc);
     Put("  /> \n");
     return 1;
 }

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/BaseSaver.h"
 #include "core/BBox.h"
 #include "core/Point.h"
+#include "files/SvgTemporaryFile.h"
+#include "files/SvgTextWriter.h"
+#include "model/BaseSaver.h"
 
 class GL_Filler;
 class GL_GradientFiller;
@@ -22,12 +24,12 @@ class GL_PictureFiller;
 // its place only when every byte reached the disk, so a failed save leaves
 // the previous file as it was. Numbers are formatted without regard to the
 // process locale.
-class SVGSaver : public BaseSaver {
+class SVGSaver : public BaseSaver, protected SvgTextWriter {
 public:
     // The extension namespace; it never changes from one version to the next.
     static constexpr const char* kNamespaceURI = "http://penumbrix.org/namespace/pq";
     // SVG user units per millimetre, exactly, in both directions.
-    static constexpr double kUserUnitsPerMm = 3.54;
+    static constexpr double kUserUnitsPerMm = kSvgUserUnitsPerMm;
 
     SVGSaver();
     ~SVGSaver() override;
@@ -88,22 +90,11 @@ protected:
     Point lastPoint;    // end of the path data written last, mm
     int32_t objectCounter = 1;
 
-    // Output primitives.
-    void Put(std::string_view text);
-    void PutNumber(double value, int decimals);
-    void PutUser(double millimetres) { PutNumber(millimetres * kUserUnitsPerMm, 3); }
-    void PutUserPoint(const Point& p);   // "%.3f %.3f" in user units
-    void PutInteger(long value);
-    void PutExact(double value);         // shortest text that reads back exactly
-    void PutEscaped(const char* text);
-    void PutColour(uint32_t argb);       // "rgb(%ld,%ld,%ld)"
-
     // The common attribute groups.
     void PutNameAttributes(GL_Object* object);
     void PutStrokeAttributes();
     void PutStrokeAttributes(const LineStyle& lineStyle);
     void PutNextId();
-    void PutPointList(const Point* points, int32_t count); // "x y, x y, ..."
     void PutLineToUnlessCoincident(const Point& start);
     void PutArcCommand(GL_Arc* arc);
     // The exact geometry of the arcs of one element ("pq:arcs"), which the
@@ -121,30 +112,15 @@ private:
     void PutGradientDefinition(GL_GradientFiller* gradient, size_t index);
     // The cubic curves of a spline; a closed one that ends the data closes it.
     void PutSplinePathData(const Point* points, int32_t count, bool closed, bool endsData);
-    void FlushIfFull();
-    bool FlushToFile();
-    bool OpenTemporary(const std::string& target);
-    bool FinishFile();
-    void DiscardTemporary();
-    void Fail(const std::string& what, int errorNumber);
-    void CloseFile();
 
     std::vector<GL_Filler*> fills;    // index n is "fill_n"
     std::vector<GL_Object*> owners;   // the object each fill was collected for
-    std::string buffer;               // text not yet written to the file
     std::string storedArcs;           // "pq:arcs" of the element being written
     std::vector<Point> writtenPoints;   // scratch list of points as the file holds them
-    bool toText = false;              // writing into buffer only
-    bool failed = false;
     std::string error;
-    std::string targetPath;
-    std::string temporaryPath;
-    FILE* file = nullptr;             // the temporary file while it is open
+    SvgTemporaryFile file;            // the file being written
 };
 
 // True when two points lie within 0.01 mm of each other in x and in y, so
 // that a path needs no line between them.
 bool PointsCoincide(const Point& a, const Point& b);
-
-// The dialect's escaping of text in attribute values and content.
-std::string EscapeSvgText(const char* text);

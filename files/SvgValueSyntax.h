@@ -12,9 +12,7 @@
 
 #include "core/LineStyle.h"
 #include "core/Point.h"
-
-// The user unit of the files: a millimetre is 3.54 of them.
-constexpr double kSvgUserUnitsPerMm = 3.54;
+#include "files/SVGPathData.h"
 
 // The last "rotate(" of a transform: its angle in degrees and its centre.
 struct SvgTransform {
