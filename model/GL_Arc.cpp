@@ -269,19 +269,6 @@ bool GL_Arc::Covers(double m) const {
 void GL_Arc::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double r = engine->GetRadius();
     const Point p{query->x, query->y};
-    auto offer = [&](int32_t kind, int32_t id, const Point& at, double distance, double angle,
-                     uint32_t candidateFlags) {
-        SnapCandidate c;
-        c.owner = this;
-        c.x = at.x;
-        c.y = at.y;
-        c.distance = distance;
-        c.angle = angle;
-        c.kind = kind;
-        c.id = id;
-        c.flags = candidateFlags;
-        engine->AddCandidate(&c);
-    };
     // A degenerate arc (a radius of 0) has no line to follow; its end points
     // still catch.
     if (radiusX != 0.0 && radiusY != 0.0) {
@@ -295,16 +282,16 @@ void GL_Arc::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* cu
             m -= kTwoPi;
         const double u = PointDistanceWithin(n, q, r);
         if (u > 0 && Covers(m))
-            offer(SNAPKIND_LINE, 2, RotatePoint(n, centre, tilt), u, g, 0);
+            engine->Offer(this, SNAPKIND_LINE, 2, RotatePoint(n, centre, tilt), u, g, 0);
     }
     const Point s = PointAt(startAngle);
     const double ds = PointDistanceWithin(p, s, r);
     if (ds >= 0)
-        offer(SNAPKIND_POINT, 1, s, ds, 0.0, CANDFLAG_OPEN_START);
+        engine->Offer(this, SNAPKIND_POINT, 1, s, ds, 0.0, CANDFLAG_OPEN_START);
     const Point e = PointAt(endAngle);
     const double de = PointDistanceWithin(p, e, r);
     if (de >= 0)
-        offer(SNAPKIND_POINT, 2, e, de, 0.0, CANDFLAG_OPEN_END);
+        engine->Offer(this, SNAPKIND_POINT, 2, e, de, 0.0, CANDFLAG_OPEN_END);
     GL_Object::Catch(query, engine, current);
 }
 

@@ -58,15 +58,8 @@ void GL_Circle::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate*
     const double a = VectorAngle(dx, dy);
     const double d = std::fabs(std::sqrt(dx * dx + dy * dy) - r);
     if (d < engine->GetRadius()) {
-        SnapCandidate cand;
-        cand.owner = this;
-        cand.x = c.x + r * std::cos(a);
-        cand.y = c.y + r * std::sin(a);
-        cand.distance = d;
-        cand.angle = a + kHalfPi; // the tangent
-        cand.kind = SNAPKIND_LINE;
-        cand.id = 2;
-        engine->AddCandidate(&cand);
+        const Point onOutline{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+        engine->Offer(this, SNAPKIND_LINE, 2, onOutline, d, a + kHalfPi); // along the tangent
     }
     GL_Object::Catch(query, engine, current);
 }

@@ -224,15 +224,7 @@ void GL_Ellipse::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate
         const double d = PointDistanceWithin(q, p, engine->GetRadius());
         if (d > 0) {
             const Point onOutline = RotatePoint(q, centre, tilt);
-            SnapCandidate c;
-            c.owner = this;
-            c.x = onOutline.x;
-            c.y = onOutline.y;
-            c.distance = d;
-            c.angle = a;
-            c.kind = SNAPKIND_LINE;
-            c.id = 2;
-            engine->AddCandidate(&c);
+            engine->Offer(this, SNAPKIND_LINE, 2, onOutline, d, a);
         }
     }
     GL_Object::Catch(query, engine, current);

@@ -56,16 +56,7 @@ void GL_HLine::CatchLineAt(double lineAngle, const SnapQuery* query, SnapEngine*
     const double d = SegmentDistanceWithin(pointer, a, b, foot, engine->GetRadius());
     if (d < 0.0)
         return;
-    SnapCandidate c;
-    c.owner = this;
-    c.x = foot.x;
-    c.y = foot.y;
-    c.distance = d;
-    c.angle = lineAngle;
-    c.kind = SNAPKIND_LINE;
-    c.id = 0;
-    c.flags = 0;
-    engine->AddCandidate(&c);
+    engine->Offer(this, SNAPKIND_LINE, 0, foot, d, lineAngle);
 }
 
 // The box handles of GL_Object::Catch are left out on purpose: a guide has

@@ -117,15 +117,7 @@ void GL_Line::OfferEndPoint(SnapEngine* engine, const Point& pointer, const Poin
     double d = PointDistanceWithin(pointer, at, engine->GetRadius());
     if (d < 0.0)
         return;
-    SnapCandidate c;
-    c.owner = this;
-    c.x = at.x;
-    c.y = at.y;
-    c.distance = d;
-    c.kind = SNAPKIND_POINT;
-    c.id = id;
-    c.flags = flag;
-    engine->AddCandidate(&c);
+    engine->Offer(this, SNAPKIND_POINT, id, at, d, 0.0, flag);
 }
 
 void GL_Line::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)

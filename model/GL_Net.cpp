@@ -132,14 +132,7 @@ void GL_Net::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* cu
             double d = PointDistanceWithin(pointer, p, radius);
             if (d < 0.0)
                 continue;
-            SnapCandidate c;
-            c.owner = this;
-            c.x = p.x;
-            c.y = p.y;
-            c.distance = d;
-            c.kind = SNAPKIND_GRID;
-            c.id = static_cast<int32_t>(1 + (i - 1) * rows + j);
-            engine->AddCandidate(&c);
+            engine->Offer(this, SNAPKIND_GRID, static_cast<int32_t>(1 + (i - 1) * rows + j), p, d);
         }
     }
 }

@@ -270,14 +270,7 @@ void GL_Object::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate*
         double d = PointDistanceWithin(pointer, at, radius);
         if (d < 0.0)
             continue;
-        SnapCandidate c;
-        c.owner = this;
-        c.x = at.x;
-        c.y = at.y;
-        c.distance = d;
-        c.kind = SNAPKIND_HANDLE;
-        c.id = h.id;
-        engine->AddCandidate(&c);
+        engine->Offer(this, SNAPKIND_HANDLE, h.id, at, d);
     }
 }
 

@@ -143,15 +143,7 @@ void GL_Path::OfferConnection(SnapEngine* engine, const Point& pointer, const Po
     const double d = SegmentDistanceWithin(pointer, to, from, foot, engine->GetRadius());
     if (d < 0.0)
         return;
-    SnapCandidate c;
-    c.owner = this;
-    c.x = foot.x;
-    c.y = foot.y;
-    c.distance = d;
-    c.angle = std::atan2(to.y - from.y, to.x - from.x);
-    c.kind = SNAPKIND_LINE;
-    c.id = id;
-    engine->AddCandidate(&c);
+    engine->Offer(this, SNAPKIND_LINE, id, foot, d, std::atan2(to.y - from.y, to.x - from.x));
 }
 
 void GL_Path::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)

@@ -108,20 +108,6 @@ void GL_Polygon::DrawContent(RenderBuffer* rb) {
 
 void GL_Polygon::Save(BaseSaver* saver) { saver->SavePolygon(this); }
 
-void GL_Polygon::OfferCandidate(SnapEngine* engine, int32_t kind, int32_t id, const Point& at,
-                                double distance, double angle, uint32_t candidateFlags) {
-    SnapCandidate c;
-    c.owner = this;
-    c.x = at.x;
-    c.y = at.y;
-    c.distance = distance;
-    c.angle = angle;
-    c.kind = kind;
-    c.id = id;
-    c.flags = candidateFlags;
-    engine->AddCandidate(&c);
-}
-
 void GL_Polygon::CatchPoints(const Point& p, double radius, SnapEngine* engine, int32_t count,
                              bool flagEnds) {
     count = std::min(count, GetPointCount());
@@ -134,7 +120,7 @@ void GL_Polygon::CatchPoints(const Point& p, double radius, SnapEngine* engine, 
             candidateFlags |= CANDFLAG_OPEN_START;
         if (flagEnds && i == count - 1)
             candidateFlags |= CANDFLAG_OPEN_END;
-        OfferCandidate(engine, SNAPKIND_POINT, i + 1, points[i], d, 0.0, candidateFlags);
+        engine->Offer(this, SNAPKIND_POINT, i + 1, points[i], d, 0.0, candidateFlags);
     }
 }
 
@@ -160,7 +146,7 @@ void GL_Polygon::CatchCurve(const Point* ctrl, int32_t n, const Point& p, double
     if (d < 0)
         return;
     const double angle = VectorAngle(ctrl[0].x - ctrl[n - 1].x, ctrl[0].y - ctrl[n - 1].y);
-    OfferCandidate(engine, SNAPKIND_LINE, id, nearest, d, angle, 0);
+    engine->Offer(this, SNAPKIND_LINE, id, nearest, d, angle, 0);
 }
 
 // A side next to the caught side of this polygon weighs more, so the pointer
@@ -185,7 +171,7 @@ void GL_Polygon::CatchSegment(const Point& p, double radius, SnapEngine* engine,
         return;
     const double angle =
         VectorAngle(points[from].x - points[to].x, points[from].y - points[to].y);
-    OfferCandidate(engine, SNAPKIND_LINE, id, foot, d, angle, SegmentRelation(current, id));
+    engine->Offer(this, SNAPKIND_LINE, id, foot, d, angle, SegmentRelation(current, id));
 }
 
 // Every point and side lies inside the box, and sides are caught up to twice

@@ -80,8 +80,6 @@ protected:
     // which holds the whole curve, so the answer is the same.
     void CatchCurve(const Point* ctrl, int32_t n, const Point& p, double radius,
                     SnapEngine* engine, int32_t id);
-    void OfferCandidate(SnapEngine* engine, int32_t kind, int32_t id, const Point& at,
-                        double distance, double angle, uint32_t candidateFlags);
     void DrawCrossesAt(Object* display, RenderBuffer* view, int32_t count);
 
     std::vector<Point> points;

@@ -234,15 +234,7 @@ void GL_Rectangle::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandida
         double d = PointDistanceWithin(pointer, corners[k], radius);
         if (d < 0.0)
             continue;
-        SnapCandidate c;
-        c.owner = this;
-        c.x = corners[k].x;
-        c.y = corners[k].y;
-        c.distance = d;
-        c.kind = SNAPKIND_POINT;
-        c.id = k;
-        c.flags = PointRelation(current, k);
-        engine->AddCandidate(&c);
+        engine->Offer(this, SNAPKIND_POINT, k, corners[k], d, 0.0, PointRelation(current, k));
     }
     for (int32_t k = 1; k <= 4; ++k) {
         const Point& from = corners[k];
@@ -253,16 +245,8 @@ void GL_Rectangle::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandida
         double d = SegmentDistanceWithin(pointer, from, to, foot, radius);
         if (d < 0.0)
             continue;
-        SnapCandidate c;
-        c.owner = this;
-        c.x = foot.x;
-        c.y = foot.y;
-        c.distance = d;
-        c.angle = VectorAngle(from.x - to.x, from.y - to.y);
-        c.kind = SNAPKIND_LINE;
-        c.id = k;
-        c.flags = SideRelation(current, k);
-        engine->AddCandidate(&c);
+        engine->Offer(this, SNAPKIND_LINE, k, foot, d, VectorAngle(from.x - to.x, from.y - to.y),
+                      SideRelation(current, k));
     }
     GL_Object::Catch(query, engine, current);
 }

@@ -112,17 +112,6 @@ void GL_RegPoly::Save(BaseSaver* saver) { saver->SaveRegPoly(this); }
 void GL_RegPoly::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) {
     const double r = engine->GetRadius();
     const Point p{query->x, query->y};
-    auto offer = [&](int32_t kind, int32_t id, const Point& at, double distance, double angle) {
-        SnapCandidate c;
-        c.owner = this;
-        c.x = at.x;
-        c.y = at.y;
-        c.distance = distance;
-        c.angle = angle;
-        c.kind = kind;
-        c.id = id;
-        engine->AddCandidate(&c);
-    };
     // Base points and their sides lie in the box; sides reach twice the radius.
     const double reach = 2 * r;
     const BBox& box = GetBox();
@@ -132,13 +121,13 @@ void GL_RegPoly::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate
     for (int32_t i = 0; i < count; ++i) {
         const double d = PointDistanceWithin(p, points[i], r);
         if (d >= 0)
-            offer(SNAPKIND_POINT, i + 1, points[i], d, 0.0);
+            engine->Offer(this, SNAPKIND_POINT, i + 1, points[i], d, 0.0);
     }
     for (int32_t j = 0; j + 1 < count; ++j) {
         Point foot;
         const double d = SegmentDistanceWithin(p, points[j], points[j + 1], foot, r);
         if (d >= 0)
-            offer(SNAPKIND_LINE, j + 1, foot, d,
+            engine->Offer(this, SNAPKIND_LINE, j + 1, foot, d,
                   VectorAngle(points[j].x - points[j + 1].x, points[j].y - points[j + 1].y));
     }
     GL_Object::Catch(query, engine, current);

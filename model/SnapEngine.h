@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Point.h"
 #include "model/SnapCandidate.h"
 
 class GL_Object;
@@ -65,6 +66,23 @@ public:
 
     // The only way a GL_Object::Catch hands in a candidate.
     void AddCandidate(SnapCandidate* c);
+    // Hands in a candidate of owner's: the point at, of that kind and id,
+    // distance away from the pointer, with the direction of the line it lies
+    // on (0 for a point) and its relation flags.
+    void Offer(GL_Object* owner, int32_t kind, int32_t id, const Point& at, double distance, double angle = 0.0,
+               uint32_t flags = 0)
+    {
+        SnapCandidate c;
+        c.owner = owner;
+        c.x = at.x;
+        c.y = at.y;
+        c.distance = distance;
+        c.angle = angle;
+        c.kind = kind;
+        c.id = id;
+        c.flags = flags;
+        AddCandidate(&c);
+    }
     // One snap for the query; answers the current catch (kind 0: none) and
     // puts its point into the query's x and y.
     SnapCandidate* Snap(SnapQuery* query);
