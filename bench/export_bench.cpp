@@ -31,7 +31,7 @@
 #include <expat.h>
 
 #include "files/PngWriter.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Project.h"
 #include "render/RenderBands.h"

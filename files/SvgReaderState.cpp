@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "files/SvgValueSyntax.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Filler.h"

@@ -8,7 +8,7 @@
 
 #include "core/LineStyle.h"
 #include "core/Point.h"
-#include "files/SVGPathData.h"
+#include "files/SvgPathData.h"
 #include "files/SvgFillRefTable.h"
 #include "files/SvgValueSyntax.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/Point.h"
-#include "files/SVGPathData.h"
+#include "files/SvgPathData.h"
 
 class SvgTemporaryFile;
 

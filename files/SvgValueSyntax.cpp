@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "files/SVGPathData.h"
+#include "files/SvgPathData.h"
 #include "model/Geometry.h"
 
 namespace {

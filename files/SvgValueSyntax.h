@@ -12,7 +12,7 @@
 
 #include "core/LineStyle.h"
 #include "core/Point.h"
-#include "files/SVGPathData.h"
+#include "files/SvgPathData.h"
 
 // The last "rotate(" of a transform: its angle in degrees and its centre.
 struct SvgTransform {

@@ -5,7 +5,7 @@
 
 #include "ProgramTest.h"
 #include "e2e_program.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "model/GL_Project.h"
 #include "model/ObjectTypes.h"
 

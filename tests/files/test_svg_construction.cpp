@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SvgTestSupport.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "model/GL_ConstructionLineList.h"
 #include "model/GL_HLine.h"
 #include "model/GL_HSlicer.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SvgTestSupport.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Filler.h"

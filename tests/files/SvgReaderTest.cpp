@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "SvgTestSupport.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
 #include "model/GL_GradientFiller.h"

@@ -5,7 +5,7 @@
 
 #include "SvgTestSupport.h"
 #include "SvgTreeComparison.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Circle.h"

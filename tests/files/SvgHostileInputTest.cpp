@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SvgTestSupport.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Filler.h"
 #include "model/GL_Layer.h"

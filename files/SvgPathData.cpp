@@ -1,4 +1,4 @@
-#include "files/SVGPathData.h"
+#include "files/SvgPathData.h"
 
 #include <charconv>
 #include <climits>

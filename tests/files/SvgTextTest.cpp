@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "SvgTestSupport.h"
-#include "files/SVGReader.h"
-#include "files/SVGSaver.h"
+#include "files/SvgReader.h"
+#include "files/SvgSaver.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Line.h"
 #include "model/GL_List.h"
@@ -22,7 +22,7 @@ namespace {
 
 std::string Wrap(const std::string& body)
 {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:pq=\"" + std::string(SVGSaver::kNamespaceURI) + "\">" +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:pq=\"" + std::string(SvgSaver::kNamespaceURI) + "\">" +
            body + "</svg>";
 }
 

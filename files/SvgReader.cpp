@@ -1,4 +1,4 @@
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 
 #include <climits>
 #include <cstring>

@@ -15,7 +15,7 @@
 
 #include "SvgTestSupport.h"
 #include "files/PngWriter.h"
-#include "files/SVGReader.h"
+#include "files/SvgReader.h"
 #include "files/test_png_writer_decode.h"
 #include "model/GL_Layer.h"
 #include "model/GL_PictureFiller.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/SVGPathData.h"
+#include "files/SvgPathData.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Polygon.h"
