@@ -41,6 +41,12 @@ protected:
         display.reset();
     }
 
+    // Keys go to that window of the program.
+    void Keys(unsigned long window, const std::string& keys)
+    {
+        ASSERT_TRUE(program->Xdotool("windowfocus --sync " + std::to_string(window) + " key " + keys));
+    }
+
     std::unique_ptr<PrivateDisplay> display;
     std::unique_ptr<Program> program;
 };

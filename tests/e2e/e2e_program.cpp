@@ -435,4 +435,20 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+std::string MoveTo(ScreenPoint p)
+{
+    return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 } // namespace e2e

@@ -7,6 +7,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,5 +127,14 @@ Picture LoadToolImage(const std::string& name);
 bool FindImage(const Picture& picture, const Picture& image, const Geometry& area, int& x, int& y);
 
 std::string ReadFile(const std::string& path);
+
+// A point of the screen, in pixels.
+struct ScreenPoint {
+    int x, y;
+};
+// The xdotool command that moves the pointer there.
+std::string MoveTo(ScreenPoint p);
+// Polls condition every 100 ms until it holds (true) or seconds pass (false).
+bool WaitUntil(const std::function<bool()>& condition, int seconds = 30);
 
 } // namespace e2e

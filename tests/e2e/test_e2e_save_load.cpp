@@ -9,13 +9,10 @@
 #include "model/GL_Project.h"
 #include "model/ObjectTypes.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,15 +22,8 @@ namespace {
 using e2e::Geometry;
 using e2e::Picture;
 using e2e::Program;
-
-struct Point {
-    int x, y;
-};
-
-std::string Move(Point p)
-{
-    return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y);
-}
+using e2e::WaitUntil;
+using Point = e2e::ScreenPoint;
 
 bool IsWhite(unsigned rgb)
 {
@@ -63,17 +53,6 @@ bool DarkInColumn(const Picture& shot, int x, int y1, int y2)
             return true;
     }
     return false;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int seconds = 30)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
 }
 
 void WriteFile(const std::string& path, const std::string& text)
@@ -107,12 +86,6 @@ std::vector<Shape> ShapesIn(const std::string& path)
 
 class SaveLoadEndToEnd : public e2e::ProgramTest {
 protected:
-    // Keys go to the drawing window.
-    void Keys(unsigned long window, const std::string& keys)
-    {
-        ASSERT_TRUE(program->Xdotool("windowfocus --sync " + std::to_string(window) + " key " + keys));
-    }
-
     // Types a full path into the file chooser titled title and takes it.
     void Choose(const std::string& title, const std::string& path, bool replaceProposedName)
     {
@@ -140,9 +113,9 @@ TEST_F(SaveLoadEndToEnd, ARectangleIsSavedThroughTheFileChooserAndOpenedAgain)
     // The rectangle tool is current in a new window: click, move, click.
     const Point a{centre.x - 90, centre.y - 50};
     const Point b{centre.x + 90, centre.y + 50};
-    ASSERT_TRUE(program->Xdotool(Move(a) + " click 1"));
-    ASSERT_TRUE(program->Xdotool(Move({a.x + 40, a.y + 30})));
-    ASSERT_TRUE(program->Xdotool(Move(b) + " click 1"));
+    ASSERT_TRUE(program->Xdotool(e2e::MoveTo(a) + " click 1"));
+    ASSERT_TRUE(program->Xdotool(e2e::MoveTo({a.x + 40, a.y + 30})));
+    ASSERT_TRUE(program->Xdotool(e2e::MoveTo(b) + " click 1"));
     shot = program->WaitForScreen([&](const Picture& s) { return DarkInColumn(s, centre.x, a.y - 6, a.y + 6); });
     ASSERT_TRUE(DarkInColumn(shot, centre.x, a.y - 6, a.y + 6)) << "the rectangle is not shown";
 

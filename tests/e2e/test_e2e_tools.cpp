@@ -16,36 +16,15 @@
 #include "model/GL_Rectangle.h"
 #include "model/ObjectTypes.h"
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 
 namespace {
 
 using e2e::Geometry;
 using e2e::Picture;
-
-struct Spot {
-    int x, y;
-};
-
-std::string Move(Spot p)
-{
-    return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y);
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int seconds = 20)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
+using e2e::WaitUntil;
+using Spot = e2e::ScreenPoint;
 
 // The pointer's shape on the display: its name, or its serial for a shape
 // without one (the default arrow).
@@ -143,11 +122,6 @@ bool WriteGroup(const std::string& path)
 
 class ToolsEndToEnd : public e2e::ProgramTest {
 protected:
-    void Keys(unsigned long window, const std::string& keys)
-    {
-        ASSERT_TRUE(program->Xdotool("windowfocus --sync " + std::to_string(window) + " key " + keys));
-    }
-
     // A tool's button in the drawing window, found by its picture.
     Spot ToolButton(const Geometry& window, const std::string& image)
     {
@@ -190,13 +164,13 @@ TEST_F(ToolsEndToEnd, AGroupIsDraggedWithTheObjectWindowOpenAndThePointerShowsTh
     // The shape over the page with the rectangle tool; then the edit tool,
     // chosen by its button, and the pointer onto the group's centre handle
     // in a few moves.
-    ASSERT_TRUE(program->Xdotool(Move(At(100, 100)) + " sleep 0.3 " + Move(At(101, 100)) + " sleep 0.3"));
+    ASSERT_TRUE(program->Xdotool(e2e::MoveTo(At(100, 100)) + " sleep 0.3 " + e2e::MoveTo(At(101, 100)) + " sleep 0.3"));
     const std::string plain = PointerShape(display->Name());
     const Spot edit = ToolButton(window, "edit");
     ASSERT_GE(edit.x, 0) << "no edit tool button";
-    ASSERT_TRUE(program->Xdotool(Move(edit) + " click 1 sleep 1"));
-    ASSERT_TRUE(program->Xdotool(Move(At(30, 30)) + " sleep 0.2 " + Move(At(34, 30)) + " sleep 0.2 " +
-                                 Move(At(35, 30))));
+    ASSERT_TRUE(program->Xdotool(e2e::MoveTo(edit) + " click 1 sleep 1"));
+    ASSERT_TRUE(program->Xdotool(e2e::MoveTo(At(30, 30)) + " sleep 0.2 " + e2e::MoveTo(At(34, 30)) + " sleep 0.2 " +
+                                 e2e::MoveTo(At(35, 30))));
     std::string overHandle;
     EXPECT_TRUE(WaitUntil([&] { return (overHandle = PointerShape(display->Name())) != plain; }, 3))
         << "the pointer shape stays " << plain << " over the centre handle right after the tool change";
@@ -205,7 +179,7 @@ TEST_F(ToolsEndToEnd, AGroupIsDraggedWithTheObjectWindowOpenAndThePointerShowsTh
     // The drag, in small steps: the tree holds the group's members all along.
     ASSERT_TRUE(program->Xdotool("click 1"));
     for (int step = 1; step <= 20; ++step)
-        ASSERT_TRUE(program->Xdotool(Move(At(35 + step, 30 + step / 2.0)) + " sleep 0.03"));
+        ASSERT_TRUE(program->Xdotool(e2e::MoveTo(At(35 + step, 30 + step / 2.0)) + " sleep 0.03"));
     ASSERT_TRUE(program->Xdotool("click 1 sleep 0.3"));
     int code = 0;
     ASSERT_FALSE(program->WaitForExit(0, code)) << "the program ended during the drag: " << program->Stderr();
