@@ -41,6 +41,26 @@ IPTR DropTreeDispatcher(IClass* cl, Object* obj, Msg msg)
 
 class GtkListTest : public GtkTest {
 protected:
+    // A pop-up list of the entries around string, opened by its button;
+    // answers the tree view of its rows once they are on the screen (null
+    // when they never came).
+    GtkWidget* OpenPopupList(const char* const* entries, Object*& string, Object*& pop)
+    {
+        string = MUI_NewObject(MUIC_String, MUIA_String_Contents, "100", TAG_DONE);
+        Object* button = MUI_MakeObject(MUIO_PopButton, MUII_PopUp);
+        pop = MUI_NewObject(MUIC_Poplist, MUIA_Popstring_String, string, MUIA_Popstring_Button, button,
+                            MUIA_Poplist_Array, entries, TAG_DONE);
+        Object* window = OpenWindowWith(pop);
+        if (!Mapped(window))
+            return nullptr;
+        gtk_button_clicked(GTK_BUTTON(WidgetOf(button)));
+        Drain();
+        Object* list = reinterpret_cast<Object*>(XGET(pop, MUIA_Popobject_Object));
+        if (!list || !RunUntil([&] { return WidgetOf(list) && gtk_widget_get_mapped(WidgetOf(list)); }))
+            return nullptr;
+        return gtk_bin_get_child(GTK_BIN(WidgetOf(list)));
+    }
+
     // A pointer event on the tree view's rows, at a point of its rows.
     void PutOnRows(GtkWidget* view, GdkEventType type, int x, int y)
     {
@@ -129,18 +149,10 @@ TEST_F(GtkListTest, DraggedRowDropsOntoAboveOrBelowTheRowPointedAt)
 TEST_F(GtkListTest, PopupListChoosesTheEntryClicked)
 {
     static const char* presets[] = {" 10", " 25", "100", nullptr};
-    Object* string = MUI_NewObject(MUIC_String, MUIA_String_Contents, "100", TAG_DONE);
-    Object* button = MUI_MakeObject(MUIO_PopButton, MUII_PopUp);
-    Object* pop = MUI_NewObject(MUIC_Poplist, MUIA_Popstring_String, string, MUIA_Popstring_Button, button,
-                                MUIA_Poplist_Array, presets, TAG_DONE);
-    Object* window = OpenWindowWith(pop);
-    ASSERT_TRUE(Mapped(window));
-    gtk_button_clicked(GTK_BUTTON(WidgetOf(button)));
-    Drain();
-    Object* list = reinterpret_cast<Object*>(XGET(pop, MUIA_Popobject_Object));
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return WidgetOf(list) && gtk_widget_get_mapped(WidgetOf(list)); }));
-    GtkWidget* view = gtk_bin_get_child(GTK_BIN(WidgetOf(list)));
+    Object* string = nullptr;
+    Object* pop = nullptr;
+    GtkWidget* view = OpenPopupList(presets, string, pop);
+    ASSERT_NE(view, nullptr);
     GtkTreePath* path = gtk_tree_path_new_from_indices(1, -1);
     gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(view)), path);
     gtk_tree_path_free(path);
@@ -152,18 +164,10 @@ TEST_F(GtkListTest, PopupListChoosesTheEntryClicked)
 TEST_F(GtkListTest, PopupListShowsEveryEntryWithoutScrolling)
 {
     static const char* presets[] = {" 10", " 25", " 50", "100", "200", "300", "400", nullptr};
-    Object* string = MUI_NewObject(MUIC_String, MUIA_String_Contents, "100", TAG_DONE);
-    Object* button = MUI_MakeObject(MUIO_PopButton, MUII_PopUp);
-    Object* pop = MUI_NewObject(MUIC_Poplist, MUIA_Popstring_String, string, MUIA_Popstring_Button, button,
-                                MUIA_Poplist_Array, presets, TAG_DONE);
-    Object* window = OpenWindowWith(pop);
-    ASSERT_TRUE(Mapped(window));
-    gtk_button_clicked(GTK_BUTTON(WidgetOf(button)));
-    Drain();
-    Object* list = reinterpret_cast<Object*>(XGET(pop, MUIA_Popobject_Object));
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return WidgetOf(list) && gtk_widget_get_mapped(WidgetOf(list)); }));
-    GtkWidget* view = gtk_bin_get_child(GTK_BIN(WidgetOf(list)));
+    Object* string = nullptr;
+    Object* pop = nullptr;
+    GtkWidget* view = OpenPopupList(presets, string, pop);
+    ASSERT_NE(view, nullptr);
     GdkRectangle last{};
     ASSERT_TRUE(RunUntil([&] {
         GtkTreePath* path = gtk_tree_path_new_from_indices(6, -1);
