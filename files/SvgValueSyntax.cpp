@@ -100,17 +100,6 @@ std::string DecodeSvgPercentEscapes(const char* text)
     return out;
 }
 
-const char* FindSvgAttribute(const char* name, const char** attributes)
-{
-    if (!attributes)
-        return nullptr;
-    for (const char** a = attributes; a[0]; a += 2) {
-        if (std::strcmp(a[0], name) == 0)
-            return a[1];
-    }
-    return nullptr;
-}
-
 bool ParseSvgColour(const char* text, uint32_t& argb)
 {
     if (!text)

@@ -4,6 +4,7 @@
 // transforms), shared by the element readers.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,8 +22,18 @@ struct SvgTransform {
     double cy = 0.0;
 };
 
-// The value of the attribute of exactly that name, or null.
-const char* FindSvgAttribute(const char* name, const char** attributes);
+// The value of the attribute of exactly that name, or null. Inline: every
+// element reader asks for several.
+inline const char* FindSvgAttribute(const char* name, const char** attributes)
+{
+    if (!attributes)
+        return nullptr;
+    for (const char** a = attributes; a[0]; a += 2) {
+        if (std::strcmp(a[0], name) == 0)
+            return a[1];
+    }
+    return nullptr;
+}
 
 // "rgb(r, g, b)", "#rrggbb" or its short form "#rgb"; on success argb gets the colour with alpha
 // 255. Anything else ("none", a colour name, a url) leaves argb unchanged.
