@@ -13,7 +13,7 @@
 GL_Polygon::GL_Polygon() = default;
 
 GL_Polygon::GL_Polygon(const GL_Polygon& other)
-    : GL_Object(other), points(other.points), closed(other.closed) {}
+    : GL_PointList(other), closed(other.closed) {}
 
 GL_Polygon::~GL_Polygon() = default;
 
@@ -42,64 +42,6 @@ void GL_Polygon::CopyAllTo(GL_Polygon* dst) {
 }
 
 int32_t GL_Polygon::GetType() { return OBJTYPE_POLYGON; }
-
-void GL_Polygon::MoveCentreTo(double x, double y) {
-    if (points.empty())
-        return;
-    const double dx = x - (GetBox().x1 + GetBox().x2) / 2;
-    const double dy = y - (GetBox().y1 + GetBox().y2) / 2;
-    for (Point& p : points) {
-        p.x += dx;
-        p.y += dy;
-    }
-    UpdateBBox();
-    MarkModified();
-}
-
-void GL_Polygon::UpdateBBox() {
-    if (points.empty())
-        return;
-    BBox& box = EditBox();
-    box = {points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const Point& p : points) {
-        box.x1 = std::min(box.x1, p.x);
-        box.y1 = std::min(box.y1, p.y);
-        box.x2 = std::max(box.x2, p.x);
-        box.y2 = std::max(box.y2, p.y);
-    }
-}
-
-void GL_Polygon::ScaleX(double x0, double f) {
-    for (Point& p : points)
-        p.x = x0 + (p.x - x0) * f;
-    UpdateBBox();
-    GL_Object::ScaleX(x0, f);
-}
-
-void GL_Polygon::ScaleY(double y0, double f) {
-    for (Point& p : points)
-        p.y = y0 + (p.y - y0) * f;
-    UpdateBBox();
-    GL_Object::ScaleY(y0, f);
-}
-
-void GL_Polygon::Scale(Point& origin, double f) {
-    for (Point& p : points) {
-        p.x = origin.x + (p.x - origin.x) * f;
-        p.y = origin.y + (p.y - origin.y) * f;
-    }
-    UpdateBBox();
-    GL_Object::Scale(origin, f);
-}
-
-// All points turn about the centre of the box as it was before the turn.
-void GL_Polygon::Rotate(double angle) {
-    const Point centre = GetCentre();
-    for (Point& p : points)
-        p = RotatePoint(p, centre, angle);
-    UpdateBBox();
-    GL_Object::Rotate(angle);
-}
 
 void GL_Polygon::DrawContent(RenderBuffer* rb) {
     if (points.size() >= 2)
@@ -225,21 +167,10 @@ void GL_Polygon::PointsChanged() {
     MarkModified();
 }
 
-// Widens the box by the new point instead of walking the whole list, so a
-// long polyline read point by point costs linear time; the box is the same.
 bool GL_Polygon::AddPoint(double x, double y) {
     if (GetPointCount() >= kMaxPoints)
         return false;
-    points.push_back({x, y});
-    BBox& box = EditBox();
-    if (points.size() == 1) {
-        box = {x, y, x, y};
-    } else {
-        box.x1 = std::min(box.x1, x);
-        box.y1 = std::min(box.y1, y);
-        box.x2 = std::max(box.x2, x);
-        box.y2 = std::max(box.y2, y);
-    }
+    AppendPoint(x, y);
     MarkModified();
     return true;
 }
@@ -269,12 +200,6 @@ bool GL_Polygon::InsertPoint(int32_t i, double x, double y) {
     points.insert(points.begin() + i, Point{x, y});
     PointsChanged();
     return true;
-}
-
-Point GL_Polygon::GetPoint(int32_t i) const {
-    if (!IsIndex(i))
-        return {kMissingX, kMissingY};
-    return points[i];
 }
 
 void GL_Polygon::SetClosed(int16_t isClosed) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/GL_Object.h"
+#include "model/GL_PointList.h"
 
 // A figure given by an ordered list of points: an open polyline or, with its
 // closed flag set, a closed polygon. Also the base of the two curve classes,
@@ -12,15 +12,11 @@
 // Point positions are 0-based in this interface; snap candidate ids are
 // 1-based (point i is id i + 1, the segment from point j to j + 1 is id j + 1,
 // the closing segment of a closed figure is id count).
-class GL_Polygon : public GL_Object {
+class GL_Polygon : public GL_PointList {
 public:
     // No list grows beyond this many points, whatever a file or a tool asks;
     // further points are refused.
     static constexpr int32_t kMaxPoints = 1000000;
-
-    // What GetPoint answers for a position outside the list.
-    static constexpr double kMissingX = -1000000.0;
-    static constexpr double kMissingY = -100000.0;
 
     GL_Polygon();
     GL_Polygon(const GL_Polygon& other);
@@ -29,13 +25,6 @@ public:
     GL_Object* Clone() override;
     void CopyTo(GL_Object* dst) override;
     int32_t GetType() override;
-
-    void MoveCentreTo(double x, double y) override;
-    void UpdateBBox() override;
-    void ScaleX(double x0, double f) override;
-    void ScaleY(double y0, double f) override;
-    void Scale(Point& origin, double f) override;
-    void Rotate(double angle) override;
 
     void DrawContent(RenderBuffer* rb) override;
     void Save(BaseSaver* saver) override;
@@ -57,12 +46,6 @@ public:
     bool DeletePoint(int32_t i);
     bool InsertPoint(int32_t i, double x, double y);
 
-    // Point i, or (kMissingX, kMissingY) when i lies outside the list.
-    Point GetPoint(int32_t i) const;
-    int32_t GetPointCount() const { return static_cast<int32_t>(points.size()); }
-    // The points in drawing order; null when there are none.
-    const Point* GetPoints() const { return points.empty() ? nullptr : points.data(); }
-
     // Does not recompute anything.
     void SetClosed(int16_t isClosed);
     int16_t IsClosed() const { return closed; }
@@ -82,11 +65,9 @@ protected:
                     SnapEngine* engine, int32_t id);
     void DrawCrossesAt(Object* display, RenderBuffer* view, int32_t count);
 
-    std::vector<Point> points;
     int16_t closed = 0;
 
 private:
-    bool IsIndex(int32_t i) const { return i >= 0 && i < GetPointCount(); }
     void PointsChanged();
     void CatchSegment(const Point& p, double radius, SnapEngine* engine, SnapCandidate* current,
                       int32_t from, int32_t to, int32_t id);

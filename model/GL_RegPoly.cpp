@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/BaseSaver.h"
-#include "model/GL_Polygon.h"
 #include "model/Geometry.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
@@ -11,7 +10,7 @@
 #include "model/SnapQuery.h"
 
 GL_RegPoly::GL_RegPoly(const GL_RegPoly& other)
-    : GL_Object(other), points(other.points), centre(other.centre), segments(other.segments) {}
+    : GL_PointList(other), centre(other.centre), segments(other.segments) {}
 
 GL_RegPoly::~GL_RegPoly() = default;
 
@@ -50,19 +49,6 @@ void GL_RegPoly::MoveCentreTo(double x, double y) {
 void GL_RegPoly::SetCentre(double x, double y) {
     centre = {x, y};
     MarkModified();
-}
-
-void GL_RegPoly::UpdateBBox() {
-    if (points.empty())
-        return;
-    BBox& box = EditBox();
-    box = {points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const Point& p : points) {
-        box.x1 = std::min(box.x1, p.x);
-        box.y1 = std::min(box.y1, p.y);
-        box.x2 = std::max(box.x2, p.x);
-        box.y2 = std::max(box.y2, p.y);
-    }
 }
 
 int32_t GL_RegPoly::NeedsUniformScale(int32_t mode) { return mode == RESIZE_AXES ? 1 : 0; }
@@ -136,18 +122,7 @@ void GL_RegPoly::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate
 bool GL_RegPoly::AddPoint(double x, double y) {
     if (GetPointCount() >= kMaxBasePoints)
         return false;
-    points.push_back({x, y});
-    // Only the new point can widen the box: reading a polygon of many base
-    // points stays linear.
-    if (points.size() == 1) {
-        UpdateBBox();
-    } else {
-        BBox& box = EditBox();
-        box.x1 = std::min(box.x1, x);
-        box.y1 = std::min(box.y1, y);
-        box.x2 = std::max(box.x2, x);
-        box.y2 = std::max(box.y2, y);
-    }
+    AppendPoint(x, y);
     MarkModified();
     return true;
 }
@@ -159,12 +134,6 @@ bool GL_RegPoly::SetPoint(int32_t i, double x, double y) {
     UpdateBBox();
     MarkModified();
     return true;
-}
-
-Point GL_RegPoly::GetPoint(int32_t i) const {
-    if (!IsIndex(i))
-        return {GL_Polygon::kMissingX, GL_Polygon::kMissingY};
-    return points[i];
 }
 
 void GL_RegPoly::SetSegments(int32_t count) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/GL_Object.h"
+#include "model/GL_PointList.h"
 
 // The symmetric polygon: a chain of base points repeated `segments` times
 // about a centre, copy k turned by k full turns / segments, the whole chain
@@ -13,7 +13,7 @@
 // Moving and scaling act on the whole figure, centre and base points
 // together. SetCentre alone places the centre and leaves the base points
 // where they are, for creators that give the base points first.
-class GL_RegPoly : public GL_Object {
+class GL_RegPoly : public GL_PointList {
 public:
     // Bounds on what a file or a tool can ask for.
     static constexpr int32_t kMaxSegments = 500;
@@ -28,7 +28,6 @@ public:
     int32_t GetType() override;
 
     void MoveCentreTo(double x, double y) override;
-    void UpdateBBox() override;
     Point GetCentre() override { return centre; }
     // The figure only stays regular under a uniform scale.
     int32_t NeedsUniformScale(int32_t mode) override;
@@ -46,20 +45,14 @@ public:
     // Base point edits; refused beyond kMaxBasePoints or outside the list.
     bool AddPoint(double x, double y);
     bool SetPoint(int32_t i, double x, double y);
-    // Base point i, or (-1000000.0, -100000.0) outside the list.
-    Point GetPoint(int32_t i) const;
-    int32_t GetPointCount() const { return static_cast<int32_t>(points.size()); }
-    const Point* GetPoints() const { return points.empty() ? nullptr : points.data(); }
 
     // Kept within 0 ... kMaxSegments; fewer than 2 draw nothing.
     void SetSegments(int32_t count);
     int32_t GetSegments() const { return segments; }
 
 private:
-    bool IsIndex(int32_t i) const { return i >= 0 && i < GetPointCount(); }
     void ScaleAxes(const Point& origin, double fx, double fy);
 
-    std::vector<Point> points;
     Point centre;
     int32_t segments = 3;
 };
