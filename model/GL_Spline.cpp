@@ -24,13 +24,16 @@ void GL_Spline::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate*
     // Unlike a polygon, a closed spline still marks where it was begun and
     // ended.
     CatchPoints(p, radius, engine, GetPointCount(), true);
-    ForEachSplineSegment(GetPoints(), static_cast<unsigned>(points.size()), closed != 0,
-                         [&](const SplineSegment& s, int32_t number, bool reversed) {
-                             // In drawing order, so the chord runs as a
-                             // polygon side would.
-                             const SplineSegment d = reversed ? ReverseSplineSegment(s) : s;
-                             const Point ctrl[4] = {d.start, d.control1, d.control2, d.end};
-                             CatchCurve(ctrl, 4, p, radius, engine, number);
-                         });
+    // Only segments that can come within the radius are worked out: a
+    // spline of a million points costs a pointer move what its polygon does.
+    ForEachSplineSegmentWhere(
+        GetPoints(), static_cast<unsigned>(points.size()), closed != 0,
+        [&](const Point& a, const Point& b) { return SplineSegmentMayReach(a, b, p, radius); },
+        [&](const SplineSegment& s, int32_t number, bool reversed) {
+            // In drawing order, so the chord runs as a polygon side would.
+            const SplineSegment d = reversed ? ReverseSplineSegment(s) : s;
+            const Point ctrl[4] = {d.start, d.control1, d.control2, d.end};
+            CatchCurve(ctrl, 4, p, radius, engine, number);
+        });
     GL_Object::Catch(query, engine, current);
 }

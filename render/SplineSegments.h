@@ -74,31 +74,55 @@ inline unsigned SplineSegmentCount(unsigned count, bool closed)
     return closed ? count : count - 1;
 }
 
-// Calls fn(segment, number, reversed) for every segment in build order.
-// segment is as computed; reversed says the outline runs from its end to its
-// start (the last segment of an open spline and the second of a three-point
-// one are built from the far end). number is 1-based: the segment joining
-// p(j) and p(j+1) is j + 1, the closing one n. Allocates nothing.
-template <class Fn>
-void ForEachSplineSegment(const Point* p, unsigned count, bool closed, Fn&& fn)
+// Calls fn(segment, number, reversed) for every segment in build order
+// whose two points p(j), p(j+1) wanted(p(j), p(j+1)) accepts, and works out
+// no other segment. segment is as computed; reversed says the outline runs
+// from its end to its start (the last segment of an open spline and the
+// second of a three-point one are built from the far end). number is
+// 1-based: the segment joining p(j) and p(j+1) is j + 1, the closing one n.
+// Allocates nothing.
+template <class Wanted, class Fn>
+void ForEachSplineSegmentWhere(const Point* p, unsigned count, bool closed, Wanted&& wanted, Fn&& fn)
 {
     if (p == nullptr || count < 3) return;
     const unsigned n = count;
+    auto make = [&](const Point& previous, const Point& p1, const Point& p2, const Point& next, int32_t number,
+                    bool reversed) {
+        // A reversed segment runs from p1 to p2 all the same: its points
+        // are given from the far end.
+        if (reversed ? wanted(p2, p1) : wanted(p1, p2)) fn(MakeSplineSegment(previous, p1, p2, next), number, reversed);
+    };
     if (n == 3) {
-        fn(MakeSplineSegment(p[0], p[0], p[1], p[2]), 1, false);
-        fn(MakeSplineSegment(p[2], p[2], p[1], p[0]), 2, true);
+        make(p[0], p[0], p[1], p[2], 1, false);
+        make(p[2], p[2], p[1], p[0], 2, true);
         return;
     }
     if (closed)
-        fn(MakeSplineSegment(p[n - 1], p[0], p[1], p[2]), 1, false);
+        make(p[n - 1], p[0], p[1], p[2], 1, false);
     else
-        fn(MakeSplineSegment(p[0], p[0], p[1], p[2]), 1, false);
-    for (unsigned i = 1; i + 3 <= n; ++i)
-        fn(MakeSplineSegment(p[i - 1], p[i], p[i + 1], p[i + 2]), static_cast<int32_t>(i + 1), false);
+        make(p[0], p[0], p[1], p[2], 1, false);
+    for (unsigned i = 1; i + 3 <= n; ++i) make(p[i - 1], p[i], p[i + 1], p[i + 2], static_cast<int32_t>(i + 1), false);
     if (closed) {
-        fn(MakeSplineSegment(p[n - 3], p[n - 2], p[n - 1], p[0]), static_cast<int32_t>(n - 1), false);
-        fn(MakeSplineSegment(p[n - 2], p[n - 1], p[0], p[1]), static_cast<int32_t>(n), false);
+        make(p[n - 3], p[n - 2], p[n - 1], p[0], static_cast<int32_t>(n - 1), false);
+        make(p[n - 2], p[n - 1], p[0], p[1], static_cast<int32_t>(n), false);
     } else {
-        fn(MakeSplineSegment(p[n - 1], p[n - 1], p[n - 2], p[n - 3]), static_cast<int32_t>(n - 1), true);
+        make(p[n - 1], p[n - 1], p[n - 2], p[n - 3], static_cast<int32_t>(n - 1), true);
     }
+}
+
+// Calls fn(segment, number, reversed) for every segment in build order.
+template <class Fn>
+void ForEachSplineSegment(const Point* p, unsigned count, bool closed, Fn&& fn)
+{
+    ForEachSplineSegmentWhere(p, count, closed, [](const Point&, const Point&) { return true; }, fn);
+}
+
+// Whether some point of the segment from a to b lies within reach of point:
+// each control point lies half the chord from its end, so the curve keeps
+// within the box of a and b grown by half the chord.
+inline bool SplineSegmentMayReach(const Point& a, const Point& b, const Point& point, double reach)
+{
+    const double grow = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)) / 2 + reach;
+    return point.x >= std::fmin(a.x, b.x) - grow && point.x <= std::fmax(a.x, b.x) + grow &&
+           point.y >= std::fmin(a.y, b.y) - grow && point.y <= std::fmax(a.y, b.y) + grow;
 }

@@ -2,6 +2,7 @@
 // which segments, in which order, numbered how, and running which way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -89,4 +90,36 @@ TEST(SplineSegments, ControlPointsLieHalfTheChordAway)
     EXPECT_NEAR(bent.control1.y, 5, 1e-6);
     EXPECT_NEAR(bent.control2.x, -5 * std::cos(0.785398163), 1e-6);
     EXPECT_NEAR(bent.control2.y, 10 - 5 * std::sin(0.785398163), 1e-6);
+}
+
+TEST(SplineSegments, OnlySegmentsThatMayReachAPointAreWorkedOut)
+{
+    // A long wave; the pointer near one of its segments.
+    std::vector<Point> p;
+    for (unsigned i = 0; i < 10000; ++i) p.push_back(Point{2.0 * i, (i % 2) * 3.0});
+    for (const Point pointer : {Point{10001.0, 1.0}, Point{-3.0, 0.0}, Point{5000.0, 40.0}}) {
+        const double reach = 1.5;
+        std::vector<int32_t> near;
+        ForEachSplineSegmentWhere(
+            p.data(), unsigned(p.size()), true,
+            [&](const Point& a, const Point& b) { return SplineSegmentMayReach(a, b, pointer, reach); },
+            [&](const SplineSegment&, int32_t number, bool) { near.push_back(number); });
+        // Those around the pointer, and the closing one, which spans the wave.
+        EXPECT_LE(near.size(), 8u) << pointer.x;
+        // Every segment whose curve comes within reach is among them.
+        ForEachSplineSegment(p.data(), unsigned(p.size()), true, [&](const SplineSegment& s, int32_t number, bool) {
+            const Point ctrl[4] = {s.start, s.control1, s.control2, s.end};
+            for (int k = 0; k <= 64; ++k) {
+                const double t = k / 64.0, u = 1 - t;
+                const double x = u * u * u * ctrl[0].x + 3 * u * u * t * ctrl[1].x + 3 * u * t * t * ctrl[2].x +
+                                 t * t * t * ctrl[3].x;
+                const double y = u * u * u * ctrl[0].y + 3 * u * u * t * ctrl[1].y + 3 * u * t * t * ctrl[2].y +
+                                 t * t * t * ctrl[3].y;
+                if (std::hypot(x - pointer.x, y - pointer.y) <= reach) {
+                    EXPECT_NE(std::find(near.begin(), near.end(), number), near.end()) << "segment " << number;
+                    break;
+                }
+            }
+        });
+    }
 }
