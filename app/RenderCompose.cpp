@@ -9,7 +9,9 @@
 #include "ui/PrivateIds.h"
 #include "render/CompositeRow.h"
 #include "model/ExportRenderer.h"
+#include "model/GL_Layer.h"
 #include "model/GL_Project.h"
+#include "model/GeometryWatch.h"
 #include "model/RegionRenderer.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
@@ -27,6 +29,12 @@ struct PreparedFor {
     double offsetY = 0.0;
     // A drag has laid the whole canvas buffer together since the prepare.
     bool composed = false;
+    // Big drawings prepare lazily: the below and above buffers hold the
+    // prepare only within valid, painted as the drags need it.
+    GL_Project* project = nullptr;
+    GL_Object* object = nullptr;
+    bool lazy = false;
+    DirtyRect valid{0, 0, 0, 0};
 };
 
 PreparedFor prepared;
@@ -41,20 +49,56 @@ struct ShownWhole {
     double scale = 0.0;
     double offsetX = 0.0;
     double offsetY = 0.0;
+    // The GeometryWatch's counts then.
+    uint64_t othersChanged = 0;
+    uint64_t structureChanges = 0;
 };
 
 ShownWhole shown;
 
-bool ShowsWhole(Object* canvas, const RenderBuffer* b, const GL_Project* project)
+void RecordShown(Object* canvas, const RenderBuffer* b, const GL_Project* project)
 {
-    return shown.buffer == b && shown.canvas == canvas && shown.project == project && shown.scale == b->GetScale() &&
-           shown.offsetX == b->GetOffsetX() && shown.offsetY == b->GetOffsetY();
+    shown = ShownWhole{b, canvas, project, b->GetScale(), b->GetOffsetX(), b->GetOffsetY(),
+                       GeometryWatch::OthersChanged(), GeometryWatch::StructureChanges()};
 }
 
-// Pixels of a region painted again come from here (render/RegionRenderer).
-std::unique_ptr<RenderBuffer> scratch;
+// Whether the canvas buffer shows the drawing whole, in its view, as it is
+// now: no object has moved since, and the layers hold the same objects, or
+// but for the one that last arrived (arrived) or left (left).
+bool ShowsWhole(Object* canvas, const RenderBuffer* b, const GL_Project* project, const GL_Object* arrived = nullptr,
+                const GL_Object* left = nullptr)
+{
+    if (shown.buffer != b || shown.canvas != canvas || shown.project != project || shown.scale != b->GetScale() ||
+        shown.offsetX != b->GetOffsetX() || shown.offsetY != b->GetOffsetY() ||
+        shown.othersChanged != GeometryWatch::OthersChanged())
+        return false;
+    const uint64_t changes = GeometryWatch::StructureChanges() - shown.structureChanges;
+    if (changes == 0)
+        return true;
+    return changes == 1 && ((arrived && GeometryWatch::LastArrived() == arrived) ||
+                            (left && GeometryWatch::LastLeft() == left));
+}
 
-RenderBuffer* ScratchLike(const RenderBuffer* b)
+// From this many objects on, preparing a drag paints the buffers below and
+// above the object only where the drags need them.
+constexpr size_t kLazyPrepareObjects = 5000;
+
+size_t TopObjectCount(GL_Project* project)
+{
+    size_t count = 0;
+    for (GL_Object* child : project->GetChildren()) {
+        if (auto* layer = dynamic_cast<GL_Layer*>(child))
+            count += layer->GetChildren().size();
+    }
+    return count;
+}
+
+// Pixels of a region painted again come from one of these (model/
+// RegionRenderer), of the canvas's size and of the work buffers'.
+std::unique_ptr<RenderBuffer> canvasScratch;
+std::unique_ptr<RenderBuffer> workScratch;
+
+RenderBuffer* ScratchLike(const RenderBuffer* b, std::unique_ptr<RenderBuffer>& scratch = canvasScratch)
 {
     if (!scratch || scratch->GetWidth() != b->GetWidth() || scratch->GetHeight() != b->GetHeight()) {
         scratch.reset();
@@ -119,7 +163,7 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     b->Clear(RENDER_BACKGROUND_COLOUR);
     b->FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project->GetPageWidth(), project->GetPageHeight());
     PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
-    shown = ShownWhole{b, canvas, project, b->GetScale(), b->GetOffsetX(), b->GetOffsetY()};
+    RecordShown(canvas, b, project);
     AskRedraw(canvas, page, whole);
 }
 
@@ -130,11 +174,12 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
 void RenderWithout(Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* removed)
 {
     RenderBuffer* spare = ScratchLike(b);
-    if (!removed || !spare || !ShowsWhole(canvas, b, project) || removed->GetProject() != project) {
+    if (!removed || !spare || !ShowsWhole(canvas, b, project, nullptr, removed) || removed->GetProject() != project) {
         RenderFull(canvas, b, project, false);
         return;
     }
     const DirtyRect place = RegionRenderer::Reach(*removed, *b);
+    RecordShown(canvas, b, project);
     if (place.x1 >= place.x2 || place.y1 >= place.y2)
         return;
     RegionRenderer::PaintArea(*project, *b, *spare, place, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR);
@@ -146,6 +191,24 @@ void RenderWithout(Object* canvas, RenderBuffer* b, GL_Project* project, GL_Obje
 // drag repaints it there even when nothing else covers that place.
 void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* object)
 {
+    GeometryWatch::Watch(object);
+    // An object just added is not shown yet: its places are composed.
+    if (object && ShowsWhole(canvas, b, project, object) && ScratchLike(app.belowBuffer, workScratch) &&
+        TopObjectCount(project) >= kLazyPrepareObjects) {
+        // The canvas shows the drawing as it is: the drags compose only the
+        // object's places, and the buffers are painted there as they go.
+        app.belowBuffer->CopyView(b);
+        app.aboveBuffer->CopyView(b);
+        app.objectBuffer->CopyView(b);
+        app.objectBuffer->Clear(0x00000000);
+        object->Render(app.objectBuffer);
+        RecordPrepare(app, canvas, b);
+        prepared.composed = true;
+        prepared.project = project;
+        prepared.object = object;
+        prepared.lazy = true;
+        return;
+    }
     app.belowBuffer->Clear(0xFFFFFFFF);
     app.belowBuffer->CopyView(b);
     app.aboveBuffer->Clear(0x00000000);
@@ -231,6 +294,8 @@ DirtyRect RenderObjectAgain(ApplicationData& app, RenderBuffer* b, GL_Object* ob
     }
     ob->CopyView(b);
     object->Render(ob);
+    // A fill alone grows no dirty rectangle: the place is what it reaches.
+    ob->AddDirtyRect(RegionRenderer::Reach(*object, *ob));
     return United(oldPlace, ob->GetDirtyRect());
 }
 
@@ -256,9 +321,42 @@ DirtyRect ComposeWhole(ApplicationData& app, RenderBuffer* b, GL_Object* object)
 // holds that composition already (the drawing below and above the object
 // does not change while it is dragged), so only that place is laid together
 // again, with the same bytes: a move costs the object, not the drawing.
+// How much more than a drag needs a lazy prepare paints at a time, so that
+// the next few moves find the buffers ready.
+constexpr int32_t kLazyMargin = 96;
+
+// The below and above buffers of a lazy prepare are painted over r too: the
+// strips of the grown valid rectangle that were not painted yet.
+void EnsurePrepared(ApplicationData& app, RenderBuffer* b, const DirtyRect& r)
+{
+    DirtyRect& valid = prepared.valid;
+    const bool none = IsEmpty(valid);
+    if (!none && r.x1 >= valid.x1 && r.y1 >= valid.y1 && r.x2 <= valid.x2 && r.y2 <= valid.y2)
+        return;
+    const DirtyRect grown =
+        Common(Grown(none ? r : United(valid, r), kLazyMargin), {b, app.belowBuffer, app.aboveBuffer});
+    DirtyRect strips[4] = {grown, {}, {}, {}};
+    if (!none) {
+        strips[0] = DirtyRect{grown.x1, grown.y1, grown.x2, valid.y1};
+        strips[1] = DirtyRect{grown.x1, valid.y2, grown.x2, grown.y2};
+        strips[2] = DirtyRect{grown.x1, valid.y1, valid.x1, valid.y2};
+        strips[3] = DirtyRect{valid.x2, valid.y1, grown.x2, valid.y2};
+    }
+    RenderBuffer* spare = ScratchLike(app.belowBuffer, workScratch);
+    for (const DirtyRect& strip : strips) {
+        if (IsEmpty(strip) || !spare)
+            continue;
+        RegionRenderer::PaintBelow(*prepared.project, *prepared.object, *app.belowBuffer, *spare, strip);
+        RegionRenderer::PaintAbove(*prepared.project, *prepared.object, *app.aboveBuffer, *spare, strip);
+    }
+    valid = grown;
+}
+
 DirtyRect ComposePlaces(ApplicationData& app, RenderBuffer* b, GL_Object* object)
 {
     const DirtyRect places = RenderObjectAgain(app, b, object, false);
+    if (prepared.lazy)
+        EnsurePrepared(app, b, Common(Grown(places, kEdgeMargin), {b}));
     const DirtyRect r = Common(Grown(places, kEdgeMargin), {b, app.belowBuffer, app.aboveBuffer, app.objectBuffer});
     if (!IsEmpty(r)) {
         const size_t pixels = size_t(r.x2 - r.x1);
@@ -276,7 +374,8 @@ DirtyRect ComposePlaces(ApplicationData& app, RenderBuffer* b, GL_Object* object
 void Drag(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* object)
 {
     shown = ShownWhole{};
-    const bool stale = !IsPreparedFor(app, canvas);
+    const bool stale = !IsPreparedFor(app, canvas) ||
+                       (prepared.lazy && (prepared.object != object || prepared.project != project));
     if (stale)
         Prepare(app, canvas, b, project, object);
     const bool whole = !object || !prepared.composed;

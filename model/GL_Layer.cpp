@@ -1,6 +1,7 @@
 #include "model/GL_Layer.h"
 
 #include "model/BaseSaver.h"
+#include "model/GeometryWatch.h"
 
 GL_Layer::GL_Layer()
 {
@@ -62,6 +63,43 @@ int32_t GL_Layer::RenderAbove(RenderBuffer* rb, GL_Object* obj)
     GL_List::RenderAbove(rb, obj);
     constructionLines.DrawContent(rb);
     return 1;
+}
+
+void GL_Layer::ChildGeometryChanged(GL_Object* child)
+{
+    GeometryWatch::ChildChanged(child, child == &constructionLines || IndexMayHold(child));
+    GeometryWatch::Passing passing;
+    GL_List::ChildGeometryChanged(child);
+}
+
+void GL_Layer::Add(GL_Object* child)
+{
+    GeometryWatch::Arrived(child);
+    GeometryWatch::Passing passing;
+    GL_List::Add(child);
+}
+
+void GL_Layer::AddFront(GL_Object* child)
+{
+    GeometryWatch::StructureChanged();
+    GeometryWatch::Passing passing;
+    GL_List::AddFront(child);
+}
+
+void GL_Layer::Remove(GL_Object* obj)
+{
+    // Out of a group or path inside the layer: the group's change counts.
+    if (obj && obj->GetParent() == this)
+        GeometryWatch::Left(obj);
+    GeometryWatch::Passing passing;
+    GL_List::Remove(obj);
+}
+
+void GL_Layer::InsertBefore(GL_Object* obj, GL_Object* before)
+{
+    GeometryWatch::StructureChanged();
+    GeometryWatch::Passing passing;
+    GL_List::InsertBefore(obj, before);
 }
 
 void GL_Layer::AddConstructionLine(GL_Object* line)

@@ -21,6 +21,12 @@ public:
     int32_t GetAttributeLock(int16_t inherit) override;
     int32_t RenderBelow(RenderBuffer* rb, GL_Object* stop) override;
     int32_t RenderAbove(RenderBuffer* rb, GL_Object* obj) override;
+    // Also counted by the GeometryWatch.
+    void ChildGeometryChanged(GL_Object* child) override;
+    void Add(GL_Object* child) override;
+    void AddFront(GL_Object* child) override;
+    void Remove(GL_Object* obj) override;
+    void InsertBefore(GL_Object* obj, GL_Object* before) override;
 
     // The line's parent becomes the construction-line list; marks the
     // project modified.

@@ -58,6 +58,10 @@ protected:
 
     Children children;
 
+    // False only when the snapping index knows that child is none of the
+    // children (SnapIndex::MayHold).
+    bool IndexMayHold(const GL_Object* child) const { return snapIndex.MayHold(child); }
+
 private:
     // The children as one array, made again after a change. A snap visits
     // every object of the drawing on every mouse move; walking list nodes

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/ExportRenderer.h"
+#include "model/GeometryWatch.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Net.h"
 #include "model/ModelHooks.h"
@@ -68,6 +69,13 @@ void GL_Project::SetY2(double v)
         return;
     EditBox().y2 = v;
     pageFormat.SetFromSize(GetBox().x2, GetBox().y2);
+}
+
+void GL_Project::ChildGeometryChanged(GL_Object* child)
+{
+    if (!GeometryWatch::IsPassing())
+        GeometryWatch::StructureChanged();
+    GL_List::ChildGeometryChanged(child);
 }
 
 void GL_Project::DrawContent(RenderBuffer* rb)

@@ -46,6 +46,8 @@ public:
     // active list.
     void Add(GL_Object* obj) override;
     int32_t RenderBelow(RenderBuffer* rb, GL_Object* obj) override;
+    // A change of a layer's children counts for the GeometryWatch.
+    void ChildGeometryChanged(GL_Object* child) override;
     int32_t RenderAbove(RenderBuffer* rb, GL_Object* obj) override;
 
     // The list that receives new objects: a layer, or a group or path of

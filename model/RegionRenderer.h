@@ -35,7 +35,17 @@ public:
     static void PaintArea(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
                           uint32_t background, uint32_t pageColour);
 
+    // The same for the buffers a drag composes (the application's prepare):
+    // within area, target becomes what Clear(white) and
+    // GL_Project::RenderBelow(object) leave there, or Clear(transparent) and
+    // GL_Project::RenderAbove(object).
+    static void PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
+                           DirtyRect area);
+    static void PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
+                           DirtyRect area);
+
 private:
+    class Painter;
     // Whether painting object can change a pixel of area in a buffer like
     // meter (a measuring view).
     static bool Reaches(GL_Object& object, RenderBuffer& meter, const DirtyRect& area);

@@ -63,6 +63,13 @@ public:
     // The position of a direct child in the children the index was built
     // over, found by address alone (the object is never touched).
     bool PositionOf(const GL_Object* child, uint32_t& position) const;
+    // False only when the index is built and child is none of the children
+    // it was built over (a copy of a child still names the list as parent).
+    bool MayHold(const GL_Object* child) const
+    {
+        uint32_t position;
+        return !built || PositionOf(child, position);
+    }
 
     // Where obj's Catch can offer candidates, in mm; false when that is not
     // known from here (the object must always be asked).

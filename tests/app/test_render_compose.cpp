@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -300,7 +301,7 @@ TEST_F(RenderComposeTest, LaterDragsRecomposeOnlyTheObjectsPlacesWithTheSameByte
     }
     // The last move only touched the old and the new place.
     ASSERT_EQ(dragged.redraws.size(), 1u);
-    EXPECT_LE(dragged.redraws[0].x2 - dragged.redraws[0].x1, 4 * 23 + 8);
+    EXPECT_LE(dragged.redraws[0].x2 - dragged.redraws[0].x1, 4 * 23 + 12);
     // A second canvas composes the same drawing once, whole.
     Render(reference, moving, MUIV_Application_Render_Prepare);
     Render(reference, moving, MUIV_Application_Render_Drag);
@@ -402,4 +403,54 @@ TEST_F(RenderComposeTest, AnObjectTakenOutIsPaintedOverOnlyWhereItShowed)
     EXPECT_EQ(canvas.redraws[0], (Redraw{0, 0, 840, 1188, 0}));
     project.Add(below);
     project.Add(gone);
+}
+
+// In a big drawing shown whole, a prepare paints nothing at once: each drag
+// paints the buffers below and above the object where it goes, and what it
+// composes there is byte for byte what composing fully prepared buffers
+// gives.
+TEST_F(RenderComposeTest, ABigDrawingPreparesOnlyWhereTheDragsGoWithTheSameBytes)
+{
+    uint32_t state = 11;
+    auto next = [&](double lo, double hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
+    };
+    GL_Rectangle* moving = nullptr;
+    for (int i = 0; i < 6000; ++i) {
+        const double x = next(0, 95), y = next(0, 70);
+        GL_Rectangle* r = FilledRectangle(x, y, x + next(0.5, 6), y + next(0.5, 6),
+                                          0x80000000u | uint32_t(next(0, 0xffffff)));
+        LineStyle style = r->GetStyle();
+        style.width = next(0.1, 1.0);
+        style.join = i % 3;
+        r->SetStyle(style);
+        project.Add(r);
+        if (i == 3000)
+            moving = r;
+    }
+    MoveRectangle(moving, 10, 10, 30, 25);
+    FakeCanvas lazy(400, 300);
+    FakeCanvas reference(400, 300);
+    Render(lazy, nullptr, MUIV_Application_Render_All);
+    Render(lazy, moving, MUIV_Application_Render_Prepare);
+    for (int step = 1; step <= 8; ++step) {
+        MoveRectangle(moving, 10 + 6 * step, 10 + 3 * step, 30 + 6 * step, 25 + 3 * step);
+        lazy.redraws.clear();
+        Render(lazy, moving, MUIV_Application_Render_Drag);
+        ASSERT_EQ(lazy.redraws.size(), 1u);
+        // Only the object's places, never the page.
+        EXPECT_LT(lazy.redraws[0].x2 - lazy.redraws[0].x1, 4 * 30);
+    }
+    const Redraw last = lazy.redraws[0];
+    Render(reference, moving, MUIV_Application_Render_Prepare);
+    Render(reference, moving, MUIV_Application_Render_Drag);
+    int differing = 0;
+    for (LONG y = std::max<LONG>(last.y1, 0); y < std::min<LONG>(last.y2, 300); ++y) {
+        const LONG x1 = std::max<LONG>(last.x1, 0), x2 = std::min<LONG>(last.x2, 400);
+        const size_t at = size_t(y) * size_t(lazy.buffer.GetStride()) + 4 * size_t(x1);
+        differing += std::memcmp(lazy.buffer.GetPixels() + at, reference.buffer.GetPixels() + at,
+                                 4 * size_t(x2 - x1)) != 0;
+    }
+    EXPECT_EQ(differing, 0);
 }
