@@ -7,7 +7,8 @@
 // An endless guide line through a point at an angle. It exists only to be
 // snapped to: it lives among its layer's construction lines, offers the
 // line through its point (whether it is shown or not) and no box handles,
-// and draws only the renderer's construction marks, which exports leave out.
+// and draws only the renderer's construction marks, a thin guide on the
+// canvas that exports leave out.
 // Its box is not used.
 class GL_HLine : public GL_Object {
 public:

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-// Where the marks of a construction line end. Construction lines paint
-// nothing; the render buffer only records how far they reach into view in
-// its dirty rectangle. An arm starts 2000 pixels out and is pulled back
-// toward its point (by 1 % a step) until its end lies at x >= 0 and y >= 0.
+// Where the marks of a construction line end: besides the guide it paints
+// (RenderBuffer::MarkConstructionLine), the render buffer records how far a
+// construction line reaches into view in its dirty rectangle. An arm starts
+// 2000 pixels out and is pulled back toward its point (by 1 % a step) until
+// its end lies at x >= 0 and y >= 0.
 
 struct PixelPoint {
     int32_t x = 0;
