@@ -61,33 +61,9 @@ bool SvgTextWriter::Flush()
     return !sink->Failed();
 }
 
-void SvgTextWriter::PutNumber(double value, int decimals)
-{
-    // A number the model should never hold must not make the file unreadable.
-    if (!IsFinite(value))
-        value = 0.0;
-    char text[400];
-    std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    buffer.append(text, result.ptr);
-}
-
 void SvgTextWriter::PutExact(double value)
 {
     AppendExact(buffer, value);
-}
-
-void SvgTextWriter::PutInteger(long value)
-{
-    char text[24];
-    std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-    buffer.append(text, result.ptr);
-}
-
-void SvgTextWriter::PutUserPoint(const Point& p)
-{
-    PutUser(p.x);
-    buffer += ' ';
-    PutUser(p.y);
 }
 
 void SvgTextWriter::PutEscaped(const char* text)

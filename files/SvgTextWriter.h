@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "core/Point.h"
 #include "files/SvgPathData.h"
+#include "model/Geometry.h"
 
 class SvgTemporaryFile;
 
@@ -36,10 +38,32 @@ protected:
         buffer.append(text.data(), text.size());
         FlushIfFull();
     }
-    void PutNumber(double value, int decimals);
+    // The number with that many decimals. Inline, as the few others every
+    // element writes many of.
+    void PutNumber(double value, int decimals)
+    {
+        // A number the model should never hold must not make the file unreadable.
+        if (!IsFinite(value))
+            value = 0.0;
+        char text[400];
+        std::to_chars_result result =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        buffer.append(text, result.ptr);
+    }
     void PutUser(double millimetres) { PutNumber(millimetres * kUserUnitsPerMm, 3); }
-    void PutUserPoint(const Point& p);   // "%.3f %.3f" in user units
-    void PutInteger(long value);
+    // "%.3f %.3f" in user units
+    void PutUserPoint(const Point& p)
+    {
+        PutUser(p.x);
+        buffer += ' ';
+        PutUser(p.y);
+    }
+    void PutInteger(long value)
+    {
+        char text[24];
+        std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+        buffer.append(text, result.ptr);
+    }
     void PutExact(double value);         // shortest text that reads back exactly
     void PutEscaped(const char* text);
     void PutColour(uint32_t argb);       // "rgb(%ld,%ld,%ld)"
