@@ -12,7 +12,7 @@
 #include "ui/PrivateIds.h"
 #include "files/RegularFile.h"
 #include "files/SvgReader.h"
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Project.h"
 #include "platform/Dos.h"
 
@@ -144,7 +144,7 @@ std::string DocumentActions::FileOf(GL_Project* project)
 
 bool DocumentActions::WriteDrawing(GL_Project* project, const std::string& path, std::string& error)
 {
-    SvgSaver saver;
+    SVGSaver saver;
     if (saver.SaveTo(project, path))
         return true;
     error = saver.GetError().empty() ? "Could not save " + Quoted(path) + "." : saver.GetError();

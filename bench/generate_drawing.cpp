@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Circle.h"
 #include "model/GL_Ellipse.h"
@@ -222,7 +222,7 @@ int main(int argc, char** argv)
         return 2;
     }
     GL_Project* project = MakeDrawing(count, "generated.svg");
-    SvgSaver saver;
+    SVGSaver saver;
     const bool saved = saver.SaveTo(project, argv[2]) != 0;
     DeleteDrawing(project);
     if (!saved) {

@@ -8,7 +8,7 @@
 #include <expat.h>
 
 #include "files/SvgReader.h"
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Circle.h"
@@ -149,7 +149,7 @@ const std::string& MixedDrawingText()
 {
     static const std::string text = [] {
         GL_Project* project = MixedDrawing();
-        SvgSaver saver;
+        SVGSaver saver;
         std::string svg = saver.SaveToText(project);
         DeleteDrawing(project);
         return svg;
@@ -160,7 +160,7 @@ const std::string& MixedDrawingText()
 void BM_WriteSvg(benchmark::State& state)
 {
     GL_Project* project = MixedDrawing();
-    SvgSaver saver;
+    SVGSaver saver;
     size_t bytes = 0;
     for (auto _ : state) {
         std::string svg = saver.SaveToText(project);

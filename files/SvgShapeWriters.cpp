@@ -1,4 +1,4 @@
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 
 #include <charconv>
 #include <cmath>
@@ -54,14 +54,14 @@ double SweptAngle(GL_Arc* arc)
 Point AsWritten(const Point& p)
 {
     auto round = [](double millimetres) {
-        double units = millimetres * SvgSaver::kUserUnitsPerMm;
+        double units = millimetres * SVGSaver::kUserUnitsPerMm;
         if (!IsFinite(units))
             return 0.0;
         char text[400];
         std::to_chars_result result = std::to_chars(text, text + sizeof text, units, std::chars_format::fixed, 3);
         double read = 0.0;
         std::from_chars(text, result.ptr, read);
-        return read / SvgSaver::kUserUnitsPerMm;
+        return read / SVGSaver::kUserUnitsPerMm;
     };
     return Point{round(p.x), round(p.y)};
 }
@@ -70,7 +70,7 @@ Point AsWritten(const Point& p)
 
 // ---- shapes ---------------------------------------------------------------
 
-int32_t SvgSaver::SaveLine(GL_Line* line)
+int32_t SVGSaver::SaveLine(GL_Line* line)
 {
     Point start = line->GetStart();
     Point end = line->GetEnd();
@@ -100,7 +100,7 @@ int32_t SvgSaver::SaveLine(GL_Line* line)
     return 1;
 }
 
-int32_t SvgSaver::SaveRectangle(GL_Rectangle* rectangle)
+int32_t SVGSaver::SaveRectangle(GL_Rectangle* rectangle)
 {
     if (pathDepth)
         return 1;
@@ -135,7 +135,7 @@ int32_t SvgSaver::SaveRectangle(GL_Rectangle* rectangle)
     return 1;
 }
 
-int32_t SvgSaver::SavePolygon(GL_Polygon* polygon)
+int32_t SVGSaver::SavePolygon(GL_Polygon* polygon)
 {
     int32_t count = polygon->GetPointCount();
     const Point* points = polygon->GetPoints();
@@ -163,7 +163,7 @@ int32_t SvgSaver::SavePolygon(GL_Polygon* polygon)
     return 1;
 }
 
-int32_t SvgSaver::SaveRegPoly(GL_RegPoly* regPoly)
+int32_t SVGSaver::SaveRegPoly(GL_RegPoly* regPoly)
 {
     int32_t count = regPoly->GetPointCount();
     if (pathDepth || count == 0)
@@ -209,7 +209,7 @@ int32_t SvgSaver::SaveRegPoly(GL_RegPoly* regPoly)
     return 1;
 }
 
-int32_t SvgSaver::SaveBezier(GL_Bezier* bezier)
+int32_t SVGSaver::SaveBezier(GL_Bezier* bezier)
 {
     if (bezier->GetPointCount() < GL_Bezier::kControlPoints)
         return 1;
@@ -247,7 +247,7 @@ int32_t SvgSaver::SaveBezier(GL_Bezier* bezier)
     return 1;
 }
 
-void SvgSaver::PutSplinePathData(const Point* points, int32_t count, bool closed, bool endsData)
+void SVGSaver::PutSplinePathData(const Point* points, int32_t count, bool closed, bool endsData)
 {
     const bool closes = closed && endsData && count >= 4;
     const unsigned total = SplineSegmentCount(static_cast<unsigned>(count), closed);
@@ -272,7 +272,7 @@ void SvgSaver::PutSplinePathData(const Point* points, int32_t count, bool closed
                          });
 }
 
-int32_t SvgSaver::SaveSpline(GL_Spline* spline)
+int32_t SVGSaver::SaveSpline(GL_Spline* spline)
 {
     int32_t count = spline->GetPointCount();
     const Point* points = spline->GetPoints();
@@ -322,7 +322,7 @@ int32_t SvgSaver::SaveSpline(GL_Spline* spline)
     return 1;
 }
 
-int32_t SvgSaver::SaveCircle(GL_Circle* circle)
+int32_t SVGSaver::SaveCircle(GL_Circle* circle)
 {
     if (pathDepth)
         return 1;
@@ -342,7 +342,7 @@ int32_t SvgSaver::SaveCircle(GL_Circle* circle)
     return 1;
 }
 
-int32_t SvgSaver::SaveEllipse(GL_Ellipse* ellipse)
+int32_t SVGSaver::SaveEllipse(GL_Ellipse* ellipse)
 {
     if (pathDepth)
         return 1;
@@ -370,7 +370,7 @@ int32_t SvgSaver::SaveEllipse(GL_Ellipse* ellipse)
 }
 
 // The arc's own numbers go beside the path data, for the element's end.
-void SvgSaver::StoreArcGeometry(GL_Arc* arc)
+void SVGSaver::StoreArcGeometry(GL_Arc* arc)
 {
     std::string& out = storedArcs;
     if (!out.empty())
@@ -384,7 +384,7 @@ void SvgSaver::StoreArcGeometry(GL_Arc* arc)
     }
 }
 
-void SvgSaver::PutArcCommand(GL_Arc* arc)
+void SVGSaver::PutArcCommand(GL_Arc* arc)
 {
     StoreArcGeometry(arc);
     double swept = SweptAngle(arc);
@@ -426,7 +426,7 @@ void SvgSaver::PutArcCommand(GL_Arc* arc)
     putCommand(largeArc, end);
 }
 
-int32_t SvgSaver::SaveArc(GL_Arc* arc)
+int32_t SVGSaver::SaveArc(GL_Arc* arc)
 {
     Point start = arc->PointAt(arc->GetStartAngle());
     if (pathDepth) {

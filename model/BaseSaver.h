@@ -28,7 +28,7 @@ class GL_TextToken;
 // callers ignore the answers. Begin and End frame a whole project (a writer
 // opens and finishes its output there), SetStyle holds the style of the
 // object about to be written. Where the output goes is the writer's own
-// business (files/SvgSaver.h).
+// business (files/SVGSaver.h).
 class BaseSaver {
 public:
     BaseSaver() = default;

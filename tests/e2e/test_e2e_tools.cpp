@@ -10,7 +10,7 @@
 #include "ProgramTest.h"
 #include "e2e_program.h"
 #include "files/SvgReader.h"
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
@@ -114,7 +114,7 @@ bool WriteGroup(const std::string& path)
     group->Add(first);
     group->Add(second);
     project.Add(group);
-    SvgSaver saver;
+    SVGSaver saver;
     const bool saved = saver.SaveTo(&project, path) != 0;
     project.DeleteFiller();
     return saved;

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Circle.h"
@@ -77,7 +77,7 @@ Drawing EmptiedDrawing()
 
 std::string WriteSvgText(GL_Project* project)
 {
-    SvgSaver saver;
+    SVGSaver saver;
     return saver.SaveToText(project);
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SvgTestSupport.h"
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Filler.h"
 #include "model/GL_Project.h"
 #include "model/GL_RegPoly.h"
@@ -45,7 +45,7 @@ TEST(OtherReaders, RenderEveryKindOfObjectWithoutComplaint)
     std::string folder = NewTestFolder("rsvg-every");
     Drawing drawing = EveryKindOfObject();
     drawing->SetName((folder + "/every.svg").c_str());
-    SvgSaver saver;
+    SVGSaver saver;
     ASSERT_EQ(saver.Save(drawing.get()), 1) << saver.GetError();
     int status = -1;
     std::string messages = Render(folder + "/every.svg", folder + "/every.png", &status);
@@ -73,7 +73,7 @@ TEST(OtherReaders, SeeThePlainEquivalentsOfRegularPolygonsAndSplines)
     spline->SetClosed(1);
     spline->SetFiller((new GL_Filler())->SetColor(0xff0000ffu));
     drawing->Add(spline);
-    SvgSaver saver;
+    SVGSaver saver;
     ASSERT_EQ(saver.Save(drawing.get()), 1) << saver.GetError();
 
     int status = -1;

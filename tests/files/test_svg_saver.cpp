@@ -15,7 +15,7 @@
 
 #include "SvgTestSupport.h"
 #include "files/SvgReader.h"
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Arc.h"
 #include "model/GL_Bezier.h"
 #include "model/GL_Circle.h"
@@ -330,7 +330,7 @@ TEST(SvgWriter, ObjectIdsCountLinesAndRectanglesOnlyAndStartAgainPerFile)
     drawing->Add(new GL_Line());
     drawing->Add(MakePolygon({{0, 0}}, 0));
     drawing->Add(new GL_Rectangle());
-    SvgSaver saver;
+    SVGSaver saver;
     for (int round = 0; round < 2; ++round) {
         std::string svg = saver.SaveToText(drawing.get());
         EXPECT_NE(svg.find("id=\"Object_1\""), std::string::npos);
@@ -483,7 +483,7 @@ TEST_F(SavingToFile, WritesTheTextAndReplacesTheOldFile)
     WriteWholeFile(path, "old drawing");
     chmod(path.c_str(), 0640);
     Drawing drawing = NewDrawing(path.c_str());
-    SvgSaver saver;
+    SVGSaver saver;
     EXPECT_EQ(saver.Save(drawing.get()), 1);
     EXPECT_EQ(saver.GetError(), "");
     EXPECT_EQ(ReadWholeFile(path), WriteSvgText(drawing.get()));
@@ -500,7 +500,7 @@ TEST_F(SavingToFile, AFailedSaveKeepsTheOldFileAndSaysWhy)
     mkdir(path.c_str(), 0755);
     WriteWholeFile(path + "/inside", "kept");
     Drawing drawing = NewDrawing(path.c_str());
-    SvgSaver saver;
+    SVGSaver saver;
     EXPECT_EQ(saver.Save(drawing.get()), 0);
     EXPECT_NE(saver.GetError().find(path), std::string::npos) << saver.GetError();
     EXPECT_EQ(ReadWholeFile(path + "/inside"), "kept");
@@ -510,7 +510,7 @@ TEST_F(SavingToFile, AFailedSaveKeepsTheOldFileAndSaysWhy)
 TEST_F(SavingToFile, AMissingFolderFails)
 {
     Drawing drawing = NewDrawing((folder + "/no/such/folder/drawing.svg").c_str());
-    SvgSaver saver;
+    SVGSaver saver;
     EXPECT_EQ(saver.Save(drawing.get()), 0);
     EXPECT_FALSE(saver.GetError().empty());
 }
@@ -535,7 +535,7 @@ TEST_F(SavingToFile, TargetsThatAreNoOrdinaryFileAreRefusedAndLeftAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         Drawing drawing = NewDrawing();
-        SvgSaver saver;
+        SVGSaver saver;
         EXPECT_EQ(saver.SaveTo(drawing.get(), c.path), 0);
         EXPECT_EQ(saver.GetError(), "Could not save \"" + c.path + "\": that name belongs to no ordinary file.");
         struct stat info;
@@ -552,7 +552,7 @@ TEST_F(SavingToFile, ANameAsLongAsTheFolderAllowsCanBeSaved)
         const std::string name = std::string(length - 4, 'n') + ".svg";
         const std::string path = folder + "/" + name;
         Drawing drawing = NewDrawing();
-        SvgSaver saver;
+        SVGSaver saver;
         EXPECT_EQ(saver.SaveTo(drawing.get(), path), 1) << saver.GetError();
         EXPECT_EQ(ReadWholeFile(path), WriteSvgText(drawing.get()));
         EXPECT_EQ(Listing(), name + "\n") << "no temporary file is left";
@@ -567,7 +567,7 @@ TEST_F(SavingToFile, SavingThroughALinkReplacesItsTarget)
     WriteWholeFile(target, "old");
     ASSERT_EQ(symlink("real.svg", link.c_str()), 0);
     Drawing drawing = NewDrawing(link.c_str());
-    SvgSaver saver;
+    SVGSaver saver;
     EXPECT_EQ(saver.Save(drawing.get()), 1) << saver.GetError();
     struct stat info;
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
@@ -581,7 +581,7 @@ namespace {
 
 // A writer that treats every layer as the inside of a path starting at the
 // origin, so that the members' path data can be seen on their own.
-class InsidePathSaver : public SvgSaver {
+class InsidePathSaver : public SVGSaver {
 public:
     int32_t BeginLayer(GL_Layer*) override
     {
@@ -597,7 +597,7 @@ std::string PathDataOf(GL_Project* project)
 {
     InsidePathSaver saver;
     std::string svg = saver.SaveToText(project);
-    size_t start = svg.find(std::string(SvgSaver::kNamespaceURI) + "\">\n") + std::strlen(SvgSaver::kNamespaceURI) + 3;
+    size_t start = svg.find(std::string(SVGSaver::kNamespaceURI) + "\">\n") + std::strlen(SVGSaver::kNamespaceURI) + 3;
     return svg.substr(start, svg.rfind("</svg>") - start);
 }
 

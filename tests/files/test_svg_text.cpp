@@ -7,7 +7,7 @@
 
 #include "SvgTestSupport.h"
 #include "files/SvgReader.h"
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 #include "model/GL_Compound.h"
 #include "model/GL_Line.h"
 #include "model/GL_List.h"
@@ -22,7 +22,7 @@ namespace {
 
 std::string Wrap(const std::string& body)
 {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:pq=\"" + std::string(SvgSaver::kNamespaceURI) + "\">" +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:pq=\"" + std::string(SVGSaver::kNamespaceURI) + "\">" +
            body + "</svg>";
 }
 

@@ -1,4 +1,4 @@
-#include "files/SvgSaver.h"
+#include "files/SVGSaver.h"
 
 #include <climits>
 #include <cmath>
@@ -36,7 +36,7 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 // 3.54) must give that number back and not one less.
 long PageUserUnits(double millimetres)
 {
-    double units = millimetres * SvgSaver::kUserUnitsPerMm;
+    double units = millimetres * SVGSaver::kUserUnitsPerMm;
     if (!IsFinite(units))
         return 0;
     if (units >= static_cast<double>(INT_MAX))
@@ -91,14 +91,14 @@ bool PointsCoincide(const Point& a, const Point& b)
     return std::fabs(a.x - b.x) < 0.01 && std::fabs(a.y - b.y) < 0.01;
 }
 
-SvgSaver::SvgSaver()
+SVGSaver::SVGSaver()
     : SvgTextWriter(&file)
 {
 }
 
-SvgSaver::~SvgSaver() = default;
+SVGSaver::~SVGSaver() = default;
 
-void SvgSaver::ResetState()
+void SVGSaver::ResetState()
 {
     fills.clear();
     owners.clear();
@@ -110,7 +110,7 @@ void SvgSaver::ResetState()
     storedArcs.clear();
 }
 
-int32_t SvgSaver::Save(GL_Project* project)
+int32_t SVGSaver::Save(GL_Project* project)
 {
     if (!Begin(project))
         return 0;
@@ -118,7 +118,7 @@ int32_t SvgSaver::Save(GL_Project* project)
     return End();
 }
 
-std::string SvgSaver::SaveToText(GL_Project* project)
+std::string SVGSaver::SaveToText(GL_Project* project)
 {
     ResetState();
     error.clear();
@@ -133,7 +133,7 @@ std::string SvgSaver::SaveToText(GL_Project* project)
     return text;
 }
 
-int32_t SvgSaver::SaveTo(GL_Project* project, const std::string& path)
+int32_t SVGSaver::SaveTo(GL_Project* project, const std::string& path)
 {
     if (!BeginAt(project, path))
         return 0;
@@ -141,12 +141,12 @@ int32_t SvgSaver::SaveTo(GL_Project* project, const std::string& path)
     return End();
 }
 
-int32_t SvgSaver::Begin(GL_Object* project)
+int32_t SVGSaver::Begin(GL_Object* project)
 {
     return BeginAt(project, project ? std::string(project->GetName()) : std::string());
 }
 
-int32_t SvgSaver::BeginAt(GL_Object* project, const std::string& path)
+int32_t SVGSaver::BeginAt(GL_Object* project, const std::string& path)
 {
     file.Discard();
     ResetState();
@@ -164,7 +164,7 @@ int32_t SvgSaver::BeginAt(GL_Object* project, const std::string& path)
     return 1;
 }
 
-int32_t SvgSaver::End()
+int32_t SVGSaver::End()
 {
     if (!file.IsOpen())
         return 0;
@@ -180,7 +180,7 @@ int32_t SvgSaver::End()
 
 // ---- attribute groups ------------------------------------------------------
 
-void SvgSaver::PutNameAttributes(GL_Object* object)
+void SVGSaver::PutNameAttributes(GL_Object* object)
 {
     const char* name = object->GetName();
     if (name && name[0]) {
@@ -192,12 +192,12 @@ void SvgSaver::PutNameAttributes(GL_Object* object)
         Put("pq:nolist=\"1\" ");
 }
 
-void SvgSaver::PutStrokeAttributes()
+void SVGSaver::PutStrokeAttributes()
 {
     PutStrokeAttributes(style);
 }
 
-void SvgSaver::PutStrokeAttributes(const LineStyle& lineStyle)
+void SVGSaver::PutStrokeAttributes(const LineStyle& lineStyle)
 {
     Put("stroke=\"");
     PutColour(lineStyle.color);
@@ -233,7 +233,7 @@ void SvgSaver::PutStrokeAttributes(const LineStyle& lineStyle)
     }
 }
 
-void SvgSaver::PutStoredArcs()
+void SVGSaver::PutStoredArcs()
 {
     if (storedArcs.empty())
         return;
@@ -243,14 +243,14 @@ void SvgSaver::PutStoredArcs()
     storedArcs.clear();
 }
 
-void SvgSaver::PutNextId()
+void SVGSaver::PutNextId()
 {
     Put("id=\"Object_");
     PutInteger(objectCounter++);
     Put("\" ");
 }
 
-void SvgSaver::PutLineToUnlessCoincident(const Point& start)
+void SVGSaver::PutLineToUnlessCoincident(const Point& start)
 {
     if (PointsCoincide(start, lastPoint))
         return;
@@ -259,7 +259,7 @@ void SvgSaver::PutLineToUnlessCoincident(const Point& start)
     Put("  ");
 }
 
-int32_t SvgSaver::WriteFill(GL_Filler* filler, GL_Object* owner)
+int32_t SVGSaver::WriteFill(GL_Filler* filler, GL_Object* owner)
 {
     int32_t type = filler ? filler->GetType() : FILLTYPE_NONE;
     switch (type) {
@@ -291,7 +291,7 @@ int32_t SvgSaver::WriteFill(GL_Filler* filler, GL_Object* owner)
 
 // ---- header and definitions ------------------------------------------------
 
-void SvgSaver::PutHeader(GL_Project* project)
+void SVGSaver::PutHeader(GL_Project* project)
 {
     Put("<?xml version=\"1.0\" standalone=\"no\"?>\n\n");
     Put("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"\n");
@@ -308,7 +308,7 @@ void SvgSaver::PutHeader(GL_Project* project)
     Put("\">\n");
 }
 
-void SvgSaver::PutDefinitions()
+void SVGSaver::PutDefinitions()
 {
     for (size_t i = 0; i < fills.size(); ++i) {
         switch (fills[i]->GetType()) {
@@ -344,9 +344,9 @@ void DeleteMembers(GL_List* list)
 // box that comes back can differ a little from the owner's own, and the
 // pattern, scaled by it, must be the one a drawing read from the file
 // writes again.
-BBox SvgSaver::BoxAsRead(GL_Object* owner)
+BBox SVGSaver::BoxAsRead(GL_Object* owner)
 {
-    SvgSaver alone;
+    SVGSaver alone;
     alone.toText = true;
     LineStyle ownStyle = owner->GetStyle();
     alone.SetStyle(ownStyle);
@@ -369,7 +369,7 @@ BBox SvgSaver::BoxAsRead(GL_Object* owner)
     return box;
 }
 
-void SvgSaver::PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner, size_t index)
+void SVGSaver::PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner, size_t index)
 {
     long width = static_cast<long>(picture->GetWidth());
     long height = static_cast<long>(picture->GetHeight());
@@ -403,7 +403,7 @@ void SvgSaver::PutPictureDefinition(GL_PictureFiller* picture, GL_Object* owner,
     Put("</pattern> </defs>\n");
 }
 
-void SvgSaver::PutGradientDefinition(GL_GradientFiller* gradient, size_t index)
+void SVGSaver::PutGradientDefinition(GL_GradientFiller* gradient, size_t index)
 {
     GradientVector v = gradient->GetVector();
     Put("<defs> <linearGradient  id=\"fill_");
@@ -433,7 +433,7 @@ void SvgSaver::PutGradientDefinition(GL_GradientFiller* gradient, size_t index)
 
 // ---- layers and construction lines -----------------------------------------
 
-int32_t SvgSaver::BeginLayer(GL_Layer* layer)
+int32_t SVGSaver::BeginLayer(GL_Layer* layer)
 {
     Put("<pq:layer ");
     PutNameAttributes(layer);
@@ -441,24 +441,24 @@ int32_t SvgSaver::BeginLayer(GL_Layer* layer)
     return 1;
 }
 
-int32_t SvgSaver::EndLayer(GL_Layer*)
+int32_t SVGSaver::EndLayer(GL_Layer*)
 {
     return 1;
 }
 
-int32_t SvgSaver::BeginConstruction()
+int32_t SVGSaver::BeginConstruction()
 {
     Put("  <pq:construct > \n");
     return 1;
 }
 
-int32_t SvgSaver::EndConstruction()
+int32_t SVGSaver::EndConstruction()
 {
     Put("  </pq:construct > \n");
     return 1;
 }
 
-int32_t SvgSaver::SaveHLine(GL_HLine* line)
+int32_t SVGSaver::SaveHLine(GL_HLine* line)
 {
     Put("    <pq:hline x=\"");
     PutUser(line->GetPoint().x);
@@ -470,7 +470,7 @@ int32_t SvgSaver::SaveHLine(GL_HLine* line)
     return 1;
 }
 
-int32_t SvgSaver::SaveHSlicer(GL_HSlicer* slicer)
+int32_t SVGSaver::SaveHSlicer(GL_HSlicer* slicer)
 {
     Put("    <pq:hslicer x=\"");
     PutUser(slicer->GetPoint().x);
@@ -496,7 +496,7 @@ int32_t SvgSaver::SaveHSlicer(GL_HSlicer* slicer)
 // text are escaped, so that a '<' or '&' in them cannot end the element.
 // Inside a path the writer is in the middle of the path data, which can hold
 // no element: a token there is left out rather than break the file.
-int32_t SvgSaver::SaveText(GL_TextToken* token)
+int32_t SVGSaver::SaveText(GL_TextToken* token)
 {
     if (!token || pathDepth != 0)
         return 1;
@@ -517,7 +517,7 @@ int32_t SvgSaver::SaveText(GL_TextToken* token)
 
 // ---- groups and paths -------------------------------------------------------
 
-int32_t SvgSaver::BeginGroup(GL_Compound* group)
+int32_t SVGSaver::BeginGroup(GL_Compound* group)
 {
     Put("  <g ");
     PutNameAttributes(group);
@@ -535,7 +535,7 @@ int32_t SvgSaver::BeginGroup(GL_Compound* group)
 // The members of a combined group write their own stroke and fill too: the
 // group draws them as one shape, but they keep their styles for the day they
 // leave it.
-int32_t SvgSaver::EndGroup(GL_Compound*)
+int32_t SVGSaver::EndGroup(GL_Compound*)
 {
     Put("  </g>\n");
     --groupDepth;
@@ -559,7 +559,7 @@ const Point* PathStart(GL_Path* path)
 
 } // namespace
 
-int32_t SvgSaver::BeginPath(GL_Path* path)
+int32_t SVGSaver::BeginPath(GL_Path* path)
 {
     ++pathDepth;
     if (const Point* start = PathStart(path)) {
@@ -571,7 +571,7 @@ int32_t SvgSaver::BeginPath(GL_Path* path)
     return 1;
 }
 
-int32_t SvgSaver::EndPath(GL_Path* path)
+int32_t SVGSaver::EndPath(GL_Path* path)
 {
     --pathDepth;
     if (!PathStart(path))

@@ -24,15 +24,15 @@ class GL_PictureFiller;
 // its place only when every byte reached the disk, so a failed save leaves
 // the previous file as it was. Numbers are formatted without regard to the
 // process locale.
-class SvgSaver : public BaseSaver, protected SvgTextWriter {
+class SVGSaver : public BaseSaver, protected SvgTextWriter {
 public:
     // The extension namespace; it never changes from one version to the next.
     static constexpr const char* kNamespaceURI = "http://penumbrix.org/namespace/pq";
     // SVG user units per millimetre, exactly, in both directions.
     static constexpr double kUserUnitsPerMm = kSvgUserUnitsPerMm;
 
-    SvgSaver();
-    ~SvgSaver() override;
+    SVGSaver();
+    ~SVGSaver() override;
 
     // Begin opens the temporary file (the project's name is the target
     // path); End writes the fill definitions and the closing tag and puts
