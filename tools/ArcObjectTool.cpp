@@ -26,7 +26,7 @@ void ArcObjectTool::Start(Object* canvas)
 void ArcObjectTool::Stop(Object* canvas)
 {
     (void)canvas;
-    state = 0;
+    state = kNotGrabbed;
 }
 
 uint32_t ArcObjectTool::Input(ToolEvent* e, SnapCandidate* c, GL_Object* obj)
@@ -41,7 +41,7 @@ uint32_t ArcObjectTool::Input(ToolEvent* e, SnapCandidate* c, GL_Object* obj)
         arc->SetEndPoint(e->x, e->y);
     if (!IsClick(e))
         return MODIFY_CHANGED;
-    state = 0;
+    state = kNotGrabbed;
     index = 0;
     return MODIFY_CHANGED | MODIFY_FINISHED;
 }

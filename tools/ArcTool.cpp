@@ -120,7 +120,7 @@ void ArcTool::ApplyClosure()
     if (!arc || arc->GetClosure() == closure)
         return;
     arc->SetClosure(closure);
-    if (state == 0 && canvas)
+    if (state == STEP_IDLE && canvas)
         DoMethod(canvas, MUIM_Display_Refresh);
 }
 
@@ -129,8 +129,8 @@ void ArcTool::ApplyClosure()
 bool ArcTool::HasWholeFigure() const
 {
     if (mode == MODE_THREE_POINTS)
-        return state == 2 && fitted;
-    return state >= 2;
+        return state == STEP_TWO_POINTS && fitted;
+    return state >= STEP_TWO_POINTS;
 }
 
 // The shown object may be the rubber line; what is finished or broken off is
@@ -143,7 +143,7 @@ GL_Object* ArcTool::Figure()
 // Idle, the tool shows the last arc and no longer the rubber line.
 void ArcTool::ResetSteps()
 {
-    state = 0;
+    state = STEP_IDLE;
     current = arc;
 }
 
@@ -174,7 +174,7 @@ ToolResult ArcTool::StartArc(Point p)
     lastSweep = 0.0;
     fitted = false;
     current = arc;
-    state = 1;
+    state = STEP_ONE_POINT;
     return ToolResult::With(TOOLRES_CREATED, arc);
 }
 
@@ -184,7 +184,7 @@ ToolResult ArcTool::StartArc(Point p)
 ToolResult ArcTool::CentreInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
-    if (state == 0) {
+    if (state == STEP_IDLE) {
         if (!click)
             return {};
         ToolResult created = StartArc(p);
@@ -193,7 +193,7 @@ ToolResult ArcTool::CentreInput(const ToolEvent* event, Point p)
         return created;
     }
     const double r = Distance(p, firstPoint);
-    if (state == 1) {
+    if (state == STEP_ONE_POINT) {
         const double a = AngleFrom(firstPoint, p);
         arc->SetStartAngle(a);
         arc->SetRadiusY(r);
@@ -206,10 +206,10 @@ ToolResult ArcTool::CentreInput(const ToolEvent* event, Point p)
         arc->SetEndAngle(a);
         lastSweep = 0.0;
         current = arc;
-        state = 2;
+        state = STEP_TWO_POINTS;
         return ToolResult::With(TOOLRES_CHANGED, arc);
     }
-    if (state == 2) {
+    if (state == STEP_TWO_POINTS) {
         FollowEnd(p, !click);
         if (!click)
             return ToolResult::With(TOOLRES_CHANGED, arc);
@@ -249,9 +249,9 @@ void ArcTool::FollowEnd(Point p, bool keepSide)
 ToolResult ArcTool::ThreePointInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
-    if (state == 0)
+    if (state == STEP_IDLE)
         return click ? StartArc(p) : ToolResult{};
-    if (state == 1) {
+    if (state == STEP_ONE_POINT) {
         arc->SetStartPoint(p.x, p.y);
         if (!click) {
             rubberLine->SetPoint(1, p.x, p.y);
@@ -260,10 +260,10 @@ ToolResult ArcTool::ThreePointInput(const ToolEvent* event, Point p)
         }
         secondPoint = p;
         current = arc;
-        state = 2;
+        state = STEP_TWO_POINTS;
         return {};
     }
-    if (state != 2)
+    if (state != STEP_TWO_POINTS)
         return {};
     thirdPoint = p;
     if (!FitArc()) {

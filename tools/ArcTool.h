@@ -66,7 +66,7 @@ private:
     GL_Object* Figure() override;
     void ResetSteps() override;
 
-    // state: 0 idle, 1, 2, or kEllipticStep
+    // state: STEP_IDLE, one or two points fixed, or kEllipticStep
     Point firstPoint;  // the centre, or the first of three points
     Point secondPoint; // three points: where the arc ends
     Point thirdPoint;  // three points: the pointer, a point the arc passes

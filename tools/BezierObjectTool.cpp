@@ -11,7 +11,7 @@ BezierObjectTool* BezierObjectTool::Shared()
 void BezierObjectTool::Stop(Object* canvas)
 {
     (void)canvas;
-    state = 0;
+    state = kNotGrabbed;
 }
 
 uint32_t BezierObjectTool::Input(ToolEvent* e, SnapCandidate* c, GL_Object* obj)

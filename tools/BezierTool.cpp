@@ -38,7 +38,7 @@ ToolResult BezierTool::Activate(Object* activeCanvas)
 // menu's closed flag cannot reach it any more.
 ToolResult BezierTool::Break(Object* breakCanvas)
 {
-    if (state == 0)
+    if (state == STEP_IDLE)
         return {};
     const ToolResult broken = DrawingTool::Break(breakCanvas);
     bezier = nullptr;
@@ -70,7 +70,7 @@ void BezierTool::MenuChoice(Object* item)
     if (!curve)
         return;
     curve->SetClosed((code & NEXTCLICK_CLOSE) ? 1 : 0);
-    if (state == 0 && canvas)
+    if (state == STEP_IDLE && canvas)
         DoMethod(canvas, MUIM_Display_Refresh);
 }
 
@@ -86,7 +86,7 @@ void BezierTool::OptionChanged(int32_t index)
 // points, whatever the last one ended with.
 void BezierTool::ResetSteps()
 {
-    state = 0;
+    state = STEP_IDLE;
     nextClick = NEXTCLICK_ADD;
 }
 
@@ -112,17 +112,17 @@ GL_Object* BezierTool::GetObject()
 void BezierTool::PlaceBezierPoints(Point p)
 {
     switch (state) {
-    case 1:
+    case STEP_ONE_POINT:
         bezier->SetPoint(END, p.x, p.y);
         if (mode == MODE_ONE_HANDLE)
             bezier->SetPoint(SECOND_CONTROL, p.x, p.y);
         break;
-    case 2:
-    case 3:
+    case STEP_TWO_POINTS:
+    case STEP_THREE_POINTS:
         if (mode == MODE_ONE_HANDLE)
             bezier->SetPoint(END, p.x, p.y);
         else
-            bezier->SetPoint(state == 2 ? FIRST_CONTROL : SECOND_CONTROL, p.x, p.y);
+            bezier->SetPoint(state == STEP_TWO_POINTS ? FIRST_CONTROL : SECOND_CONTROL, p.x, p.y);
         break;
     default: break;
     }
@@ -131,22 +131,22 @@ void BezierTool::PlaceBezierPoints(Point p)
 ToolResult BezierTool::BezierInput(const ToolEvent* event, Point p)
 {
     if (IsClick(event)) {
-        if (state == 0) {
+        if (state == STEP_IDLE) {
             bezier = new GL_Bezier;
             for (int i = 0; i < 4; ++i)
                 bezier->AddPoint(p.x, p.y);
             bezier->SetFlags(OBJFLAG_BUILDING);
             current = bezier;
-            state = 1;
+            state = STEP_ONE_POINT;
             return ToolResult::With(TOOLRES_CREATED, bezier);
         }
         PlaceBezierPoints(p);
-        if (state == 3)
+        if (state == STEP_THREE_POINTS)
             return Finish();
         ++state;
         return ToolResult::With(TOOLRES_CHANGED, bezier);
     }
-    if (IsMove(event) && state != 0) {
+    if (IsMove(event) && state != STEP_IDLE) {
         PlaceBezierPoints(p);
         return ToolResult::With(TOOLRES_CHANGED, bezier);
     }
@@ -157,7 +157,7 @@ ToolResult BezierTool::BezierInput(const ToolEvent* event, Point p)
 // new one to follow.
 ToolResult BezierTool::SplineInput(const ToolEvent* event, Point p)
 {
-    if (state != 0)
+    if (state != STEP_IDLE)
         return PlacePointByPoint(spline, event, p, state, nextClick == NEXTCLICK_ADD);
     if (!IsClick(event))
         return {};
@@ -166,7 +166,7 @@ ToolResult BezierTool::SplineInput(const ToolEvent* event, Point p)
     spline->AddPoint(p.x, p.y);
     spline->SetFlags(OBJFLAG_BUILDING);
     current = spline;
-    state = 1;
+    state = STEP_ONE_POINT;
     return ToolResult::With(TOOLRES_CREATED, spline);
 }
 

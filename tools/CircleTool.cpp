@@ -73,8 +73,8 @@ void CircleTool::OptionChanged(int32_t index)
 bool CircleTool::HasWholeFigure() const
 {
     if (mode == MODE_THREE_POINTS)
-        return state == 2 && fitted;
-    return state >= 1;
+        return state == STEP_TWO_POINTS && fitted;
+    return state >= STEP_ONE_POINT;
 }
 
 // Only clicks and moves draw, and only a click begins a figure.
@@ -83,7 +83,7 @@ ToolResult CircleTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
     (void)caught;
     if (!event || (!IsClick(event) && !IsMove(event)))
         return {};
-    if (state == 0 && !IsClick(event))
+    if (state == STEP_IDLE && !IsClick(event))
         return {};
     const Point p{event->x, event->y};
     if (mode == MODE_ELLIPSE)
@@ -105,14 +105,14 @@ ToolResult CircleTool::StartFigure(GL_Object* figure, Point p)
     firstPoint = p;
     figure->MoveCentreTo(p.x, p.y);
     figure->SetFlags(OBJFLAG_BUILDING);
-    state = 1;
+    state = STEP_ONE_POINT;
     return ToolResult::With(TOOLRES_CREATED, figure);
 }
 
 ToolResult CircleTool::CircleInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
-    if (state == 0) {
+    if (state == STEP_IDLE) {
         circle = new GL_Circle;
         rubberLine->SetPoint(0, p.x, p.y);
         rubberLine->SetPoint(1, p.x, p.y);
@@ -134,16 +134,16 @@ ToolResult CircleTool::CircleInput(const ToolEvent* event, Point p)
 ToolResult CircleTool::ThreePointInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
-    if (state == 1) {
+    if (state == STEP_ONE_POINT) {
         if (!click) {
             rubberLine->SetPoint(1, p.x, p.y);
             return ToolResult::With(TOOLRES_CHANGED, rubberLine);
         }
         secondPoint = p;
-        state = 2;
+        state = STEP_TWO_POINTS;
         return {};
     }
-    if (state != 2)
+    if (state != STEP_TWO_POINTS)
         return {};
     thirdPoint = p;
     if (!FitCircle()) {
@@ -173,16 +173,16 @@ bool CircleTool::FitCircle()
 ToolResult CircleTool::EllipseInput(const ToolEvent* event, Point p)
 {
     const bool click = IsClick(event);
-    if (state == 0) {
+    if (state == STEP_IDLE) {
         ellipse = new GL_Ellipse;
         return StartFigure(ellipse, p);
     }
     const double r = Distance(p, firstPoint);
-    if (state == 1) {
+    if (state == STEP_ONE_POINT) {
         ellipse->SetRadiusY(r);
         ellipse->SetRadiusX(r);
         if (click)
-            state = 2;
+            state = STEP_TWO_POINTS;
         return ToolResult::With(TOOLRES_CHANGED, ellipse);
     }
     if (click) {

@@ -17,7 +17,7 @@ DrawingTool::~DrawingTool()
 ToolResult DrawingTool::Break(Object* breakCanvas)
 {
     (void)breakCanvas;
-    if (state == 0)
+    if (state == STEP_IDLE)
         return {};
     GL_Object* broken = Figure();
     ResetSteps();
@@ -28,7 +28,7 @@ ToolResult DrawingTool::Break(Object* breakCanvas)
 void DrawingTool::Forget(GL_Object* gone)
 {
     GL_Object* figure = Figure();
-    const bool drawingIt = state != 0 && figure && figure->IsWithin(gone);
+    const bool drawingIt = state != STEP_IDLE && figure && figure->IsWithin(gone);
     LetGoOf(gone);
     if (drawingIt) {
         ResetSteps();
@@ -53,7 +53,7 @@ void DrawingTool::SetMode(int32_t newMode)
 
 void DrawingTool::FinishOrDiscard()
 {
-    if (state == 0)
+    if (state == STEP_IDLE)
         return;
     if (HasWholeFigure()) {
         EndFigure();
@@ -62,7 +62,7 @@ void DrawingTool::FinishOrDiscard()
         return;
     }
     BreakInCanvas(canvas);
-    if (state != 0)
+    if (state != STEP_IDLE)
         Break(canvas); // no canvas to remove it: at least no step is left half done
 }
 

@@ -56,7 +56,7 @@ protected:
     // The object being drawn, which need not be the one shown (a rubber line).
     virtual GL_Object* Figure() { return GetObject(); }
     // Back to idle; tools with more to forget between figures add it here.
-    virtual void ResetSteps() { state = 0; }
+    virtual void ResetSteps() { state = STEP_IDLE; }
     // Drops every pointer the tool keeps to gone or to what is inside it.
     virtual void LetGoOf(GL_Object* gone) = 0;
     // Clears held when it points to gone or into it.
@@ -67,7 +67,18 @@ protected:
             held = nullptr;
     }
 
-    int32_t state = 0; // 0 idle, else the step reached
+    // The steps of a figure: idle, then how many of its points the clicks
+    // have fixed so far. Each tool reads them as its figure's own points (the
+    // rectangle's first corner, the circle's centre); a tool with a step of
+    // another kind names it beside these.
+    enum Step : int32_t {
+        STEP_IDLE = 0,
+        STEP_ONE_POINT = 1,
+        STEP_TWO_POINTS = 2,
+        STEP_THREE_POINTS = 3,
+    };
+
+    int32_t state = STEP_IDLE; // the step reached
     int32_t mode;
     Object* canvas = nullptr; // where the tool was activated last
 

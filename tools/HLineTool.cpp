@@ -50,7 +50,7 @@ ToolResult HLineTool::Activate(Object* canvas)
 {
     OptionBar& bar = Options();
     bar.Show(this, canvas);
-    state = 0;
+    state = SLICER_IDLE;
     NewPreview();
     const int32_t shown = bar.SelectedIn(1);
     mode = shown != 0 ? shown : MODE_TANGENT;
@@ -88,7 +88,7 @@ void HLineTool::OptionChanged(int32_t index)
 {
     mode = index;
     fullCircle = 0;
-    state = 0;
+    state = SLICER_IDLE;
 }
 
 ToolResult HLineTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
@@ -189,11 +189,11 @@ ToolResult HLineTool::InputSlicer(ToolEvent* event, SnapCandidate* caught)
     }
     if (IsClick(event)) {
         switch (state) {
-        case 0: StartSlicer(event); return {};
-        case 1:
+        case SLICER_IDLE: StartSlicer(event); return {};
+        case SLICER_CENTRE_PLACED:
             // The fan opens from nothing; a sweep left from the last slicer
             // would turn this one over at its first move.
-            state = 2;
+            state = SLICER_FIRST_RAY_PLACED;
             rememberedSweep = 0.0;
             if (slicer->GetCount() == 1)
                 slicer->SetCount(3);
@@ -206,12 +206,12 @@ ToolResult HLineTool::InputSlicer(ToolEvent* event, SnapCandidate* caught)
     if (IsMove(event)) {
         if (!slicer)
             return {};
-        if (state == 1) {
+        if (state == SLICER_CENTRE_PLACED) {
             slicer->SetVisible(1);
             const double a = VectorAngle(event->x - centre.x, event->y - centre.y);
             slicer->SetAngle(a);
             slicer->SetAngle2(a);
-        } else if (state == 2) {
+        } else if (state == SLICER_FIRST_RAY_PLACED) {
             DragLastRay(event);
         }
         return ToolResult::With(TOOLRES_CHANGED, slicer);
@@ -235,7 +235,7 @@ void HLineTool::StartSlicer(const ToolEvent* event)
     slicer->SetMode(HSLICER_MODE_RANGE);
     slicer->SetVisible(0);
     fullCircle = 0;
-    state = 1;
+    state = SLICER_CENTRE_PLACED;
 }
 
 // The sweep is taken from the first ray to the pointer, the way the fan
@@ -268,7 +268,7 @@ ToolResult HLineTool::HandOverSlicer()
 {
     GL_HSlicer* handed = slicer;
     slicer = nullptr;
-    state = 0;
+    state = SLICER_IDLE;
     return ToolResult::With(TOOLRES_CONSTRUCTION, handed);
 }
 

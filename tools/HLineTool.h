@@ -73,7 +73,14 @@ private:
     void DragLastRay(const ToolEvent* event);
     void NewPreview();
 
-    int32_t state = 0;         // slicer: 0 idle, 1 centre placed, 2 first ray placed
+    // The steps of a slicer under way.
+    enum SlicerStep : int32_t {
+        SLICER_IDLE = 0,
+        SLICER_CENTRE_PLACED = 1,
+        SLICER_FIRST_RAY_PLACED = 2,
+    };
+
+    int32_t state = SLICER_IDLE;
     int32_t mode = MODE_TANGENT;
     int16_t fullCircle = 0;    // the "360°" choice
     double rememberedSweep = 0.0;

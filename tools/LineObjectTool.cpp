@@ -18,7 +18,7 @@ void LineObjectTool::Start(Object* canvas)
 void LineObjectTool::Stop(Object* canvas)
 {
     (void)canvas;
-    state = 0;
+    state = kNotGrabbed;
 }
 
 uint32_t LineObjectTool::Input(ToolEvent* e, SnapCandidate* c, GL_Object* obj)
@@ -26,9 +26,9 @@ uint32_t LineObjectTool::Input(ToolEvent* e, SnapCandidate* c, GL_Object* obj)
     Record(e, c);
     if (!obj || !e)
         return 0;
-    if (state != 0) {
+    if (state != kNotGrabbed) {
         if (IsClick(e)) {
-            state = 0;
+            state = kNotGrabbed;
             index = 0;
             return MODIFY_FINISHED;
         }

@@ -9,7 +9,7 @@ ToolResult LineTool::Activate(Object* activeCanvas)
 {
     canvas = activeCanvas;
     OptionBar::ShowNone(this, activeCanvas);
-    state = 0;
+    state = STEP_IDLE;
     return ToolResult::Mask(KINDMASK_ALL);
 }
 
@@ -29,19 +29,19 @@ ToolResult LineTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
     if (!event)
         return {};
     if (IsClick(event)) {
-        if (state == 0) {
+        if (state == STEP_IDLE) {
             line = new GL_Line;
             start = {event->x, event->y};
             line->SetStart(event->x, event->y);
             line->SetEnd(event->x, event->y);
             line->SetFlags(OBJFLAG_BUILDING);
-            state = 1;
+            state = STEP_ONE_POINT;
             return ToolResult::With(TOOLRES_CREATED, line);
         }
         line->SetEnd(event->x, event->y);
         return Finish();
     }
-    if (IsMove(event) && state != 0) {
+    if (IsMove(event) && state != STEP_IDLE) {
         line->SetEnd(event->x, event->y);
         return ToolResult::With(TOOLRES_CHANGED, line);
     }

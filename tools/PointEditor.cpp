@@ -27,12 +27,12 @@ uint32_t PointEditor::PointInput(ToolEvent* e, SnapCandidate* c, GL_Object* targ
     Record(e, c);
     if (!target || !e)
         return 0;
-    if (state != 0) {
+    if (state != kNotGrabbed) {
         auto* figure = dynamic_cast<GL_Polygon*>(target);
         if (IsClick(e)) {
             if (figure)
                 figure->SetPoint(index - 1, e->x, e->y);
-            state = 0;
+            state = kNotGrabbed;
             if (forgetIndexOnDrop)
                 index = 0;
             return MODIFY_FINISHED;

@@ -55,7 +55,10 @@ protected:
                         bool forgetIndexOnDrop);
 
     GL_Object* object = nullptr; // not owned
-    int32_t state = 0;           // 0 idle, else a point is grabbed
+    // No point is grabbed; while one is, state is the editor's own grab state.
+    static constexpr int32_t kNotGrabbed = 0;
+
+    int32_t state = kNotGrabbed;
     int32_t index = 0;           // 1-based point or segment number, 0 for none
     SnapCandidate candidate;
     ToolEvent event;

@@ -18,7 +18,7 @@ void PolygonObjectTool::Start(Object* canvas)
 void PolygonObjectTool::Stop(Object* canvas)
 {
     (void)canvas;
-    state = 0;
+    state = kNotGrabbed;
 }
 
 uint32_t PolygonObjectTool::Input(ToolEvent* e, SnapCandidate* c, GL_Object* obj)

@@ -51,7 +51,7 @@ void PolygonTool::MenuChoice(Object* item)
     nextClick = int32_t(code);
     if (mode != MODE_REGULAR && polygon) {
         polygon->SetClosed(int16_t(code & NEXTCLICK_CLOSE));
-        if (state == 0 && canvas)
+        if (state == STEP_IDLE && canvas)
             DoMethod(canvas, MUIM_Display_Refresh);
     }
 }
@@ -67,14 +67,14 @@ void PolygonTool::OptionChanged(int32_t index)
 bool PolygonTool::HasWholeFigure() const
 {
     if (mode == MODE_FREE || mode == MODE_REGULAR)
-        return state >= 1;
-    return state >= 2;
+        return state >= STEP_ONE_POINT;
+    return state >= STEP_TWO_POINTS;
 }
 
 // Each polygon begins by adding points, whatever the last one ended with.
 void PolygonTool::ResetSteps()
 {
-    state = 0;
+    state = STEP_IDLE;
     nextClick = NEXTCLICK_ADD;
 }
 
@@ -108,7 +108,7 @@ ToolResult PolygonTool::StartPolygon(Point p, bool closed)
     polygon->AddPoint(p.x, p.y);
     polygon->SetClosed(closed ? 1 : 0);
     polygon->SetFlags(OBJFLAG_BUILDING);
-    state = 1;
+    state = STEP_ONE_POINT;
     return ToolResult::With(TOOLRES_CREATED, polygon);
 }
 
@@ -116,7 +116,7 @@ ToolResult PolygonTool::StartPolygon(Point p, bool closed)
 // new one to follow.
 ToolResult PolygonTool::FreeInput(const ToolEvent* event, Point p)
 {
-    if (state == 0)
+    if (state == STEP_IDLE)
         return IsClick(event) ? StartPolygon(p, false) : ToolResult{};
     return PlacePointByPoint(polygon, event, p, state, nextClick == NEXTCLICK_ADD);
 }
@@ -128,13 +128,13 @@ ToolResult PolygonTool::QuadInput(const ToolEvent* event, Point p)
     const bool click = IsClick(event);
     if (!click && !IsMove(event))
         return {};
-    if (state == 0) {
+    if (state == STEP_IDLE) {
         if (!click)
             return {};
         centre = p;
         return StartPolygon(p, true);
     }
-    if (state == 1) {
+    if (state == STEP_ONE_POINT) {
         const Point opposite{2.0 * centre.x - p.x, 2.0 * centre.y - p.y};
         if (!click) {
             polygon->SetPoint(0, p.x, p.y);
@@ -147,10 +147,10 @@ ToolResult PolygonTool::QuadInput(const ToolEvent* event, Point p)
         polygon->SetPoint(2, opposite.x, opposite.y);
         if (mode == MODE_RHOMBUS)
             axisAngle = VectorAngle(p.x - centre.x, p.y - centre.y);
-        state = 2;
+        state = STEP_TWO_POINTS;
         return ToolResult::With(TOOLRES_CHANGED, polygon);
     }
-    if (state != 2)
+    if (state != STEP_TWO_POINTS)
         return {};
     PlaceSecondDiagonal(p);
     if (click)
@@ -189,7 +189,7 @@ ToolResult PolygonTool::RegularInput(const ToolEvent* event, Point p)
 {
     if (event->eventClass == IDCMP_RAWKEY)
         return WheelInput(event);
-    if (state != 0)
+    if (state != STEP_IDLE)
         return PlacePointByPoint(regularPolygon, event, p, state - 1, nextClick == NEXTCLICK_ADD);
     if (!IsClick(event))
         return {};
@@ -197,7 +197,7 @@ ToolResult PolygonTool::RegularInput(const ToolEvent* event, Point p)
     regularPolygon->MoveCentreTo(p.x, p.y);
     regularPolygon->AddPoint(p.x, p.y);
     regularPolygon->SetFlags(OBJFLAG_BUILDING);
-    state = 1;
+    state = STEP_ONE_POINT;
     return ToolResult::With(TOOLRES_CREATED, regularPolygon);
 }
 
@@ -205,7 +205,7 @@ ToolResult PolygonTool::RegularInput(const ToolEvent* event, Point p)
 // copies and takes the tool's count, one up or down, at the first turn.
 ToolResult PolygonTool::WheelInput(const ToolEvent* event)
 {
-    if (state == 0)
+    if (state == STEP_IDLE)
         return {};
     if (event->code == RAWKEY_WHEEL_UP && segments < kMaxSegments)
         ++segments;

@@ -47,19 +47,19 @@ ToolResult RectangleTool::HandleInput(ToolEvent* event, SnapCandidate* caught)
     if (!event)
         return {};
     if (IsClick(event)) {
-        if (state == 0) {
+        if (state == STEP_IDLE) {
             rectangle = new GL_Rectangle;
             rectangle->SetCorner1(event->x, event->y);
             rectangle->SetCorner2(event->x, event->y);
             rectangle->SetFlags(OBJFLAG_BUILDING);
             start = {event->x, event->y};
-            state = 1;
+            state = STEP_ONE_POINT;
             return ToolResult::With(TOOLRES_CREATED, rectangle);
         }
         UpdateCorners(PointerPoint(event));
         return Finish();
     }
-    if (IsMove(event) && state != 0) {
+    if (IsMove(event) && state != STEP_IDLE) {
         UpdateCorners(PointerPoint(event));
         return ToolResult::With(TOOLRES_CHANGED, rectangle);
     }
@@ -76,7 +76,7 @@ GL_Object* RectangleTool::GetObject()
 // both coordinates grow together.
 Point RectangleTool::PointerPoint(const ToolEvent* event) const
 {
-    if (state == 0 || !square)
+    if (state == STEP_IDLE || !square)
         return {event->x, event->y};
     double dx = event->x - start.x;
     double dy = event->y - start.y;
