@@ -3,6 +3,7 @@
 #include "app/Display.h"
 
 #include "app/PrefsWindow.h"
+#include "app/RenderCompose.h"
 #include "model/GL_Compound.h"
 #include "ui/PrivateIds.h"
 #include "model/GL_Project.h"
@@ -93,8 +94,10 @@ void Display::ApplyToolResult(ToolResult result)
     case ToolResultPlan::Take::Changed: TakeChanged(v); break;
     case ToolResultPlan::Take::None: break;
     }
-    if (plan.redraw)
+    if (plan.redraw) {
+        ExpectToolRedraw(self);
         Render(nullptr, MUIV_Application_Render_All);
+    }
     if (plan.snapMask)
         snapEngine->SetKindMask(result.kindMask());
     if (plan.discard)

@@ -35,6 +35,8 @@ struct PreparedFor {
     GL_Object* object = nullptr;
     bool lazy = false;
     DirtyRect valid{0, 0, 0, 0};
+    // Where the object showed when it was prepared.
+    DirtyRect startPlace{0, 0, 0, 0};
 };
 
 PreparedFor prepared;
@@ -52,7 +54,14 @@ struct ShownWhole {
     // The GeometryWatch's counts then.
     uint64_t othersChanged = 0;
     uint64_t structureChanges = 0;
+    // Where drags of a lazy prepare have laid buffers together since; the
+    // rest still shows the full render.
+    DirtyRect composed{32000, 32000, -1, -1};
 };
+
+// The canvas that asked for the next full render as the end of a tool's
+// step (ExpectToolRedraw).
+Object* toolRedraw = nullptr;
 
 ShownWhole shown;
 
@@ -66,13 +75,15 @@ void RecordShown(Object* canvas, const RenderBuffer* b, const GL_Project* projec
 // now: no object has moved since, and the layers hold the same objects, or
 // but for the one that last arrived (arrived) or left (left).
 bool ShowsWhole(Object* canvas, const RenderBuffer* b, const GL_Project* project, const GL_Object* arrived = nullptr,
-                const GL_Object* left = nullptr)
+                const GL_Object* left = nullptr, bool composedToo = false)
 {
     if (shown.buffer != b || shown.canvas != canvas || shown.project != project || shown.scale != b->GetScale() ||
         shown.offsetX != b->GetOffsetX() || shown.offsetY != b->GetOffsetY() ||
         shown.othersChanged != GeometryWatch::OthersChanged())
         return false;
     const uint64_t changes = GeometryWatch::StructureChanges() - shown.structureChanges;
+    if (shown.composed.x1 < shown.composed.x2 && !composedToo)
+        return false;
     if (changes == 0)
         return true;
     return changes == 1 && ((arrived && GeometryWatch::LastArrived() == arrived) ||
@@ -171,6 +182,55 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
 // as it was, only the pixels the object could change differ from a full
 // render now, and only those are painted again (a delete costs what the
 // object covered, not the drawing). Otherwise the whole page is rendered.
+bool HasPixels(const DirtyRect& r)
+{
+    return r.x1 < r.x2 && r.y1 < r.y2;
+}
+
+DirtyRect UnitedPlaces(const DirtyRect& a, const DirtyRect& b)
+{
+    if (!HasPixels(a))
+        return b;
+    if (!HasPixels(b))
+        return a;
+    return DirtyRect{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer* b);
+
+// Above this share of the buffer, a rectangle is painted again as a full
+// render (on several threads) rather than through the region painter.
+constexpr int64_t kRegionShareOfBuffer = 4;
+
+// A tool's step ended with a full render while its object was prepared
+// lazily, and nothing but that object has changed since the canvas showed
+// the drawing whole: the full render differs from what the canvas shows
+// only where the object was when prepared, where the drags composed, and
+// where the object is now. Only that is painted again.
+bool RenderToolRedraw(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project)
+{
+    GL_Object* object = prepared.object;
+    if (!prepared.lazy || !object || prepared.project != project || !IsPreparedFor(app, canvas) ||
+        GeometryWatch::Watched() != object || !ShowsWhole(canvas, b, project, object, nullptr, true) ||
+        !project->IsInDrawing(object))
+        return false;
+    RenderBuffer* spare = ScratchLike(b);
+    if (!spare)
+        return false;
+    const DirtyRect now = RegionRenderer::Reach(*object, *b);
+    const DirtyRect area = ClippedTo(UnitedPlaces(UnitedPlaces(shown.composed, prepared.startPlace), now), b);
+    if (int64_t(area.x2 - area.x1) * (area.y2 - area.y1) * kRegionShareOfBuffer >
+        int64_t(b->GetWidth()) * b->GetHeight())
+        return false;
+    RecordShown(canvas, b, project);
+    prepared.startPlace = now;
+    if (HasPixels(area)) {
+        RegionRenderer::PaintArea(*project, *b, *spare, area, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR);
+        AskRedraw(canvas, area, false);
+    }
+    return true;
+}
+
 void RenderWithout(Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* removed)
 {
     RenderBuffer* spare = ScratchLike(b);
@@ -203,6 +263,7 @@ void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* 
         app.objectBuffer->Clear(0x00000000);
         object->Render(app.objectBuffer);
         RecordPrepare(app, canvas, b);
+        prepared.startPlace = RegionRenderer::Reach(*object, *b);
         prepared.composed = true;
         prepared.project = project;
         prepared.object = object;
@@ -373,13 +434,16 @@ DirtyRect ComposePlaces(ApplicationData& app, RenderBuffer* b, GL_Object* object
 
 void Drag(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* object)
 {
-    shown = ShownWhole{};
     const bool stale = !IsPreparedFor(app, canvas) ||
                        (prepared.lazy && (prepared.object != object || prepared.project != project));
     if (stale)
         Prepare(app, canvas, b, project, object);
     const bool whole = !object || !prepared.composed;
     const DirtyRect changed = whole ? ComposeWhole(app, b, object) : ComposePlaces(app, b, object);
+    if (prepared.lazy && !stale)
+        shown.composed = United(shown.composed, changed);
+    else
+        shown = ShownWhole{};
     prepared.composed = true;
     // After a fresh prepare nobody knows what the window showed before.
     AskRedraw(canvas, stale ? PageRect(b, project) : changed, false);
@@ -434,18 +498,27 @@ bool IsPreparedFor(const ApplicationData& app, Object* canvas)
            prepared.offsetY == b->GetOffsetY();
 }
 
+void ExpectToolRedraw(Object* canvas)
+{
+    toolRedraw = canvas;
+}
+
 void ComposeRender(ApplicationData& app, Object* canvas, GL_Project* project, GL_Object* object, int32_t mode)
 {
-    if (!canvas || !project)
+    if (!canvas || !project) {
+        toolRedraw = nullptr;
         return;
+    }
     RenderBuffer* b = CanvasBuffer(canvas);
+    const bool afterTool = toolRedraw == canvas;
+    toolRedraw = nullptr;
     if (!b)
         return;
     switch (mode) {
     case MUIV_Application_Render_All:
         if (object && object->GetProject() == project && !project->IsInDrawing(object))
             RenderWithout(canvas, b, project, object);
-        else
+        else if (!(afterTool && !object && RenderToolRedraw(app, canvas, b, project)))
             RenderFull(canvas, b, project, false);
         break;
     case MUIV_Application_Render_AllRedraw: RenderFull(canvas, b, project, true); break;

@@ -70,6 +70,12 @@ void AllocWorkBuffers(ApplicationData& app, int32_t width, int32_t height);
 void FreeWorkBuffers(ApplicationData& app);
 void ComposeRender(ApplicationData& app, Object* canvas, GL_Project* project, GL_Object* object, int32_t mode);
 
+// The next render (of any mode) ends a tool's step on that canvas
+// (Display::ApplyToolResult): a full render then may paint again only
+// where the object prepared lazily for the tool went, when nothing else
+// has changed since the canvas showed the drawing whole.
+void ExpectToolRedraw(Object* canvas);
+
 // Whether the work buffers hold a prepare made for this canvas in the view
 // its buffer shows now.
 bool IsPreparedFor(const ApplicationData& app, Object* canvas);

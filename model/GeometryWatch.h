@@ -26,6 +26,7 @@ public:
     static const GL_Object* LastArrived() { return lastArrived; }
     static const GL_Object* LastLeft() { return lastLeft; }
     static void Watch(const GL_Object* object) { watched = object; }
+    static const GL_Object* Watched() { return watched; }
     // Changes of objects other than the watched one (any change inside a
     // group or path counts as its top object's).
     static uint64_t OthersChanged() { return others; }

@@ -454,3 +454,79 @@ TEST_F(RenderComposeTest, ABigDrawingPreparesOnlyWhereTheDragsGoWithTheSameBytes
     }
     EXPECT_EQ(differing, 0);
 }
+
+// The full render that ends a tool's step on a lazily prepared object paints
+// again only where the object was, went and is, with the bytes of a full
+// render; when anything else moved meanwhile, or the render does not end a
+// tool's step (a panel's refresh), the whole page is rendered.
+TEST_F(RenderComposeTest, AToolsStepOverABigDrawingEndsWithARenderOfWhereItsObjectWent)
+{
+    uint32_t state = 5;
+    auto next = [&](double lo, double hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
+    };
+    std::vector<GL_Rectangle*> all;
+    for (int i = 0; i < 6000; ++i) {
+        const double x = next(0, 95), y = next(0, 70);
+        GL_Rectangle* r = FilledRectangle(x, y, x + next(0.5, 6), y + next(0.5, 6),
+                                          0x80000000u | uint32_t(next(0, 0xffffff)));
+        LineStyle style = r->GetStyle();
+        style.width = next(0.1, 1.0);
+        style.join = i % 3;
+        r->SetStyle(style);
+        project.Add(r);
+        all.push_back(r);
+    }
+    GL_Rectangle* moving = all[2500];
+    FakeCanvas canvas(400, 300);
+    // Painted directly: a render of another canvas would take the record of
+    // what the canvas shows.
+    auto sameAsFullRender = [&] {
+        RenderBuffer reference(400, 300);
+        reference.Clear(RENDER_BACKGROUND_COLOUR);
+        reference.FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        project.DrawContent(&reference);
+        int differing = 0;
+        for (int32_t y = 0; y < 300; ++y)
+            differing += std::memcmp(canvas.buffer.GetPixels() + size_t(y) * canvas.buffer.GetStride(),
+                                     reference.GetPixels() + size_t(y) * reference.GetStride(), 4 * 400) != 0;
+        return differing == 0;
+    };
+    auto dragTo = [&](double x, double y) {
+        MoveRectangle(moving, x, y, x + 12, y + 8);
+        Render(canvas, moving, MUIV_Application_Render_Drag);
+    };
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    Render(canvas, moving, MUIV_Application_Render_Prepare);
+    for (int step = 1; step <= 5; ++step)
+        dragTo(20 + 4 * step, 20 + 2 * step);
+    canvas.redraws.clear();
+    ExpectToolRedraw(canvas.obj);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    ASSERT_EQ(canvas.redraws.size(), 1u);
+    EXPECT_LT(canvas.redraws[0].x2 - canvas.redraws[0].x1, 200);
+    EXPECT_TRUE(sameAsFullRender()) << "after the drop";
+
+    // Another step of the same object, then one where another object moved.
+    dragTo(50, 40);
+    canvas.redraws.clear();
+    ExpectToolRedraw(canvas.obj);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    EXPECT_LT(canvas.redraws.at(0).x2 - canvas.redraws.at(0).x1, 200);
+    EXPECT_TRUE(sameAsFullRender()) << "after the second drop";
+    dragTo(55, 45);
+    MoveRectangle(all[10], 70, 60, 80, 66);
+    canvas.redraws.clear();
+    ExpectToolRedraw(canvas.obj);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    EXPECT_EQ(canvas.redraws.at(0), (Redraw{0, 0, 840, 1188, 0})) << "another object moved";
+    EXPECT_TRUE(sameAsFullRender()) << "after another object moved";
+
+    // A refresh that ends no tool's step renders the whole page.
+    Render(canvas, moving, MUIV_Application_Render_Prepare);
+    dragTo(30, 30);
+    canvas.redraws.clear();
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    EXPECT_EQ(canvas.redraws.at(0), (Redraw{0, 0, 840, 1188, 0})) << "a refresh";
+}
