@@ -12,6 +12,7 @@
 #include "model/GL_Layer.h"
 #include "model/GL_Project.h"
 #include "model/GeometryWatch.h"
+#include "model/ReachMemo.h"
 #include "model/RegionRenderer.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
@@ -62,6 +63,41 @@ struct ShownWhole {
 // The canvas that asked for the next full render as the end of a tool's
 // step (ExpectToolRedraw).
 Object* toolRedraw = nullptr;
+
+// Reaches measured while painting regions, kept while the view, the
+// drawing's objects and the watched object stay the same and no full
+// render (which follows any change of style) came between.
+ReachMemo reachMemo;
+struct MemoKey {
+    bool valid = false;
+    const GL_Project* project = nullptr;
+    double scale = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    uint64_t othersChanged = 0;
+    uint64_t structureChanges = 0;
+    const GL_Object* watched = nullptr;
+} memoFor;
+
+ReachMemo* MemoFor(const RenderBuffer* view, const GL_Project* project)
+{
+    const MemoKey now{true,
+                      project,
+                      view->GetScale(),
+                      view->GetOffsetX(),
+                      view->GetOffsetY(),
+                      GeometryWatch::OthersChanged(),
+                      GeometryWatch::StructureChanges(),
+                      GeometryWatch::Watched()};
+    if (!memoFor.valid || memoFor.project != now.project || memoFor.scale != now.scale ||
+        memoFor.offsetX != now.offsetX || memoFor.offsetY != now.offsetY ||
+        memoFor.othersChanged != now.othersChanged || memoFor.structureChanges != now.structureChanges ||
+        memoFor.watched != now.watched) {
+        reachMemo.Reset(now.watched);
+        memoFor = now;
+    }
+    return &reachMemo;
+}
 
 ShownWhole shown;
 
@@ -175,6 +211,7 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     b->FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project->GetPageWidth(), project->GetPageHeight());
     PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
     RecordShown(canvas, b, project);
+    memoFor.valid = false;
     AskRedraw(canvas, page, whole);
 }
 
@@ -225,7 +262,8 @@ bool RenderToolRedraw(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_
     RecordShown(canvas, b, project);
     prepared.startPlace = now;
     if (HasPixels(area)) {
-        RegionRenderer::PaintArea(*project, *b, *spare, area, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR);
+        RegionRenderer::PaintArea(*project, *b, *spare, area, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR,
+                                  MemoFor(b, project));
         AskRedraw(canvas, area, false);
     }
     return true;
@@ -384,7 +422,7 @@ DirtyRect ComposeWhole(ApplicationData& app, RenderBuffer* b, GL_Object* object)
 // again, with the same bytes: a move costs the object, not the drawing.
 // How much more than a drag needs a lazy prepare paints at a time, so that
 // the next few moves find the buffers ready.
-constexpr int32_t kLazyMargin = 96;
+constexpr int32_t kLazyMargin = 32;
 
 // The below and above buffers of a lazy prepare are painted over r too: the
 // strips of the grown valid rectangle that were not painted yet.
@@ -407,8 +445,9 @@ void EnsurePrepared(ApplicationData& app, RenderBuffer* b, const DirtyRect& r)
     for (const DirtyRect& strip : strips) {
         if (IsEmpty(strip) || !spare)
             continue;
-        RegionRenderer::PaintBelow(*prepared.project, *prepared.object, *app.belowBuffer, *spare, strip);
-        RegionRenderer::PaintAbove(*prepared.project, *prepared.object, *app.aboveBuffer, *spare, strip);
+        ReachMemo* memo = MemoFor(b, prepared.project);
+        RegionRenderer::PaintBelow(*prepared.project, *prepared.object, *app.belowBuffer, *spare, strip, memo);
+        RegionRenderer::PaintAbove(*prepared.project, *prepared.object, *app.aboveBuffer, *spare, strip, memo);
     }
     valid = grown;
 }

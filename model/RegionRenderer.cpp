@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/ExportRenderer.h"
 #include "model/GL_ConstructionLineList.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Net.h"
 #include "model/GL_Project.h"
 #include "model/ObjectTypes.h"
+#include "model/ReachMemo.h"
+#include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
 
 namespace {
@@ -35,6 +38,29 @@ DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer& b)
 // False only when the object's box, grown by the farthest its stroke can
 // reach, lies clear of area. Anything not plainly clear (lists, whose
 // members have styles of their own; boxes that are not finite) answers true.
+// The pixels the object's box, grown by the farthest its stroke can reach,
+// covers; everything for lists and boxes that are not finite.
+DirtyRect LooseBound(GL_Object& object, const RenderBuffer& view)
+{
+    constexpr DirtyRect kEverywhere{-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
+    if (object.GetKind() & OBJKIND_LIST)
+        return kEverywhere;
+    const LineStyle& style = object.GetLineStyle();
+    const double half = std::fabs(style.width * view.GetScale()) / 2.0;
+    const bool rounded = style.join == LINEJOIN_ROUND || style.join == LINEJOIN_FLAT;
+    const double reach = half * (rounded ? kRoundReach : kSharpReach) + kEdgePixels;
+    const BBox& box = object.GetBox();
+    const double scale = view.GetScale();
+    const double left = std::floor(std::min(box.x1, box.x2) * scale - view.GetOffsetX() - reach);
+    const double right = std::ceil(std::max(box.x1, box.x2) * scale - view.GetOffsetX() + reach) + 1.0;
+    const double top = std::floor(std::min(box.y1, box.y2) * scale - view.GetOffsetY() - reach);
+    const double bottom = std::ceil(std::max(box.y1, box.y2) * scale - view.GetOffsetY() + reach) + 1.0;
+    const double limit = double(1 << 29);
+    if (!(left > -limit && right < limit && top > -limit && bottom < limit))
+        return kEverywhere;
+    return DirtyRect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
+}
+
 bool MayReach(GL_Object& object, const RenderBuffer& view, const DirtyRect& area)
 {
     if (object.GetKind() & OBJKIND_LIST)
@@ -66,15 +92,19 @@ DirtyRect RegionRenderer::Reach(GL_Object& object, RenderBuffer& view)
     return r;
 }
 
-bool RegionRenderer::Reaches(GL_Object& object, RenderBuffer& meter, const DirtyRect& area)
+bool RegionRenderer::Reaches(GL_Object& object, RenderBuffer& meter, const DirtyRect& area, ReachMemo* memo)
 {
+    DirtyRect r;
+    if (memo && memo->Find(&object, r))
+        return Overlaps(r, area);
     if (!MayReach(object, meter, area))
         return false;
     object.Render(&meter);
-    DirtyRect r;
     meter.TakeReachedRows(r.y1, r.y2);
     meter.TakeReachedColumns(r.x1, r.x2);
     meter.TakeBandReach();
+    if (memo)
+        memo->Keep(&object, r);
     return Overlaps(r, area);
 }
 
@@ -82,8 +112,8 @@ bool RegionRenderer::Reaches(GL_Object& object, RenderBuffer& meter, const Dirty
 // reach the area, in the order of a paint of the whole.
 class RegionRenderer::Painter {
 public:
-    Painter(RenderBuffer& scratch, const DirtyRect& area)
-        : band(scratch, area.y1, area.y2), meter(scratch, 0, 0), area(area)
+    Painter(RenderBuffer& scratch, const DirtyRect& area, ReachMemo* memo)
+        : band(scratch, area.y1, area.y2), meter(scratch, 0, 0), area(area), memo(memo)
     {
         meter.SetMeasuring(true);
     }
@@ -92,13 +122,33 @@ public:
 
     void Object(GL_Object& object)
     {
-        if (Reaches(object, meter, area))
+        if (Reaches(object, meter, area, memo))
             object.Render(&band);
     }
-    // GL_List::DrawContent and GL_List::RenderBelow.
-    void Children(GL_List& list, const GL_Object* stop = nullptr)
+    // GL_List::DrawContent and GL_List::RenderBelow (the children before
+    // stop), or the children after start (GL_List::RenderAbove).
+    void Children(GL_List& list, const GL_Object* stop = nullptr, const GL_Object* start = nullptr)
     {
+        bool started = start == nullptr;
+        if (memo) {
+            const auto bound = [this](GL_Object& child) { return LooseBound(child, meter); };
+            for (const ReachMemo::Child& child : memo->ChildrenOf(list, bound)) {
+                if (!started) {
+                    started = child.object == start;
+                    continue;
+                }
+                if (child.object == stop)
+                    break;
+                if (child.object == memo->Changing() || Overlaps(child.bound, area))
+                    Object(*child.object);
+            }
+            return;
+        }
         for (GL_Object* child : list.GetChildren()) {
+            if (!started) {
+                started = child == start;
+                continue;
+            }
             if (child == stop)
                 break;
             Object(*child);
@@ -125,6 +175,7 @@ private:
     RenderBuffer band;
     RenderBuffer meter;
     DirtyRect area;
+    ReachMemo* memo;
 };
 
 namespace {
@@ -143,6 +194,30 @@ void CopyArea(RenderBuffer& target, const RenderBuffer& scratch, const DirtyRect
         const size_t at = size_t(y) * size_t(target.GetStride()) + 4 * size_t(area.x1);
         std::memcpy(target.GetPixels() + at, scratch.GetPixels() + at, rowBytes);
     }
+}
+
+// The area's rows in bands on several threads: each band paints its own
+// rows of the scratch buffer and copies them, so the bands share nothing
+// they write; objects that reach no band's rows are not painted there.
+constexpr int32_t kMinRegionBandRows = 24;
+
+template <typename PaintRows>
+void PaintInRowBands(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
+                     const PaintRows& paintRows)
+{
+    const int32_t rows = area.y2 - area.y1;
+    const int32_t bands = std::max(1, std::min(RenderBandCount(target.GetWidth(), target.GetHeight()),
+                                               rows / kMinRegionBandRows));
+    scratch.CopyView(&target);
+    if (bands > 1)
+        ExportRenderer::PrepareForThreads(project, scratch);
+    RunOnThreads(bands, [&](int32_t index) {
+        int32_t top, bottom;
+        BandRows(rows, bands, index, top, bottom);
+        const DirtyRect band{area.x1, area.y1 + top, area.x2, area.y1 + bottom};
+        paintRows(band);
+        CopyArea(target, scratch, band);
+    });
     target.AddDirtyRect(area);
 }
 
@@ -162,76 +237,69 @@ GL_List* LayerOf(GL_Project& project, GL_Object& object)
 } // namespace
 
 void RegionRenderer::PaintArea(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
-                               uint32_t background, uint32_t pageColour)
+                               uint32_t background, uint32_t pageColour, ReachMemo* memo)
 {
     if (!Usable(area, target, scratch))
         return;
-    scratch.CopyView(&target);
-    Painter paint(scratch, area);
-    paint.Band().Clear(background);
-    paint.Band().FillRect(pageColour, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
-    if (GL_Net* grid = project.GetGrid())
-        grid->DrawContent(&paint.Band());
-    for (GL_Object* child : project.GetChildren())
-        paint.Whole(*child);
-    CopyArea(target, scratch, area);
+    PaintInRowBands(project, target, scratch, area, [&](const DirtyRect& rows) {
+        Painter paint(scratch, rows, memo);
+        paint.Band().Clear(background);
+        paint.Band().FillRect(pageColour, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        if (GL_Net* grid = project.GetGrid())
+            grid->DrawContent(&paint.Band());
+        for (GL_Object* child : project.GetChildren())
+            paint.Whole(*child);
+    });
 }
 
 void RegionRenderer::PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                                DirtyRect area)
+                                DirtyRect area, ReachMemo* memo)
 {
     if (!Usable(area, target, scratch))
         return;
-    scratch.CopyView(&target);
-    Painter paint(scratch, area);
-    paint.Band().Clear(0xFFFFFFFF);
-    if (GL_Net* grid = project.GetGrid())
-        grid->DrawContent(&paint.Band());
-    GL_List* holder = LayerOf(project, object);
-    for (GL_Object* child : project.GetChildren()) {
-        if (child == holder) {
-            paint.Children(*holder, &object);
-            paint.Guides(*holder);
-            break;
+    PaintInRowBands(project, target, scratch, area, [&](const DirtyRect& rows) {
+        Painter paint(scratch, rows, memo);
+        paint.Band().Clear(0xFFFFFFFF);
+        if (GL_Net* grid = project.GetGrid())
+            grid->DrawContent(&paint.Band());
+        GL_List* holder = LayerOf(project, object);
+        for (GL_Object* child : project.GetChildren()) {
+            if (child == holder) {
+                paint.Children(*holder, &object);
+                paint.Guides(*holder);
+                break;
+            }
+            paint.Whole(*child);
         }
-        paint.Whole(*child);
-    }
-    CopyArea(target, scratch, area);
+    });
 }
 
 void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                                DirtyRect area)
+                                DirtyRect area, ReachMemo* memo)
 {
     if (!Usable(area, target, scratch))
         return;
-    scratch.CopyView(&target);
-    Painter paint(scratch, area);
-    paint.Band().Clear(0x00000000);
-    GL_List* holder = LayerOf(project, object);
-    bool above = false;
-    for (GL_Object* child : project.GetChildren()) {
-        if (above) {
-            paint.Whole(*child);
-        } else if (child == holder) {
-            // The child of the layer that holds the object (GL_List::RenderAbove).
-            GL_Object* top = &object;
-            GL_Object* p = object.GetParent();
-            while (p && p != holder) {
-                top = p;
-                p = p->GetParent();
-            }
-            bool after = false;
-            if (p) {
-                for (GL_Object* sibling : holder->GetChildren()) {
-                    if (after)
-                        paint.Object(*sibling);
-                    else if (sibling == top)
-                        after = true;
+    PaintInRowBands(project, target, scratch, area, [&](const DirtyRect& rows) {
+        Painter paint(scratch, rows, memo);
+        paint.Band().Clear(0x00000000);
+        GL_List* holder = LayerOf(project, object);
+        bool above = false;
+        for (GL_Object* child : project.GetChildren()) {
+            if (above) {
+                paint.Whole(*child);
+            } else if (child == holder) {
+                // The child of the layer that holds the object (GL_List::RenderAbove).
+                GL_Object* top = &object;
+                GL_Object* p = object.GetParent();
+                while (p && p != holder) {
+                    top = p;
+                    p = p->GetParent();
                 }
+                if (p)
+                    paint.Children(*holder, nullptr, top);
+                paint.Guides(*holder);
+                above = true;
             }
-            paint.Guides(*holder);
-            above = true;
         }
-    }
-    CopyArea(target, scratch, area);
+    });
 }

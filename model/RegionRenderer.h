@@ -6,6 +6,7 @@
 
 class GL_Object;
 class GL_Project;
+class ReachMemo;
 class RenderBuffer;
 
 // Paints a drawing again inside one rectangle of a canvas buffer, with the
@@ -33,20 +34,21 @@ public:
     // target's size; its pixels are overwritten. The target's dirty
     // rectangle grows by the area.
     static void PaintArea(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
-                          uint32_t background, uint32_t pageColour);
+                          uint32_t background, uint32_t pageColour, ReachMemo* memo = nullptr);
 
     // The same for the buffers a drag composes (the application's prepare):
     // within area, target becomes what Clear(white) and
     // GL_Project::RenderBelow(object) leave there, or Clear(transparent) and
     // GL_Project::RenderAbove(object).
+    // A memo, when given, keeps the reaches measured (model/ReachMemo.h).
     static void PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                           DirtyRect area);
+                           DirtyRect area, ReachMemo* memo = nullptr);
     static void PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                           DirtyRect area);
+                           DirtyRect area, ReachMemo* memo = nullptr);
 
 private:
     class Painter;
     // Whether painting object can change a pixel of area in a buffer like
     // meter (a measuring view).
-    static bool Reaches(GL_Object& object, RenderBuffer& meter, const DirtyRect& area);
+    static bool Reaches(GL_Object& object, RenderBuffer& meter, const DirtyRect& area, ReachMemo* memo);
 };
