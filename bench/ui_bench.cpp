@@ -12,8 +12,9 @@
 //           "Delete").
 //
 // Each action counts from the first event until GTK has painted what it
-// changed; time the main loop spends waiting in poll() is left out, so the
-// figure is the work, not the frame clock's pacing. Medians over ROUNDS
+// changed; time the main loop spends waiting in poll(), and the pauses
+// between the user's events, are left out, so the figure is the work, not
+// the frame clock's pacing. Medians over ROUNDS
 // rounds, printed as one line of key=value pairs, milliseconds:
 //
 //   ui_bench IN.svg [ROUNDS] [--open-only]
@@ -172,8 +173,11 @@ void Deliver(Program& p, ULONG eventClass, UWORD code, double xmm, double ymm)
     message.MouseX = static_cast<WORD>(_mleft(p.canvas) + display->GetRenderBuffer()->ToPixelX(xmm));
     message.MouseY = static_cast<WORD>(_mtop(p.canvas) + display->GetRenderBuffer()->ToPixelY(ymm));
     mui::DeliverInput(p.canvasWindow, message);
-    // The canvas passes a move on only some time after the last one.
+    // The canvas passes a move on only some time after the last one. The
+    // pause is waiting, like the main loop's in poll(): left out.
+    const Clock::time_point pause = Clock::now();
     g_usleep(2000);
+    waitedMs += Since(pause);
 }
 
 void ClickAt(Program& p, double x, double y)
