@@ -132,7 +132,7 @@ GL_Object* MakeBezier(Random& rnd, const Place& at)
     return bezier;
 }
 
-uint32_t RandomColour(Random& rnd, int minAlpha)
+uint32_t RandomColor(Random& rnd, int minAlpha)
 {
     const uint32_t alpha = static_cast<uint32_t>(minAlpha + rnd.Below(256 - minAlpha));
     const uint32_t rgb = static_cast<uint32_t>(rnd.Below(1 << 24));
@@ -146,7 +146,7 @@ LineStyle RandomStroke(Random& rnd)
     style.join = rnd.Below(3);
     style.cap = rnd.Below(2);
     // Half the strokes opaque, the others see-through.
-    style.color = rnd.Chance(0.5) ? (0xff000000u | (RandomColour(rnd, 0) & 0xffffffu)) : RandomColour(rnd, 0x60);
+    style.color = rnd.Chance(0.5) ? (0xff000000u | (RandomColor(rnd, 0) & 0xffffffu)) : RandomColor(rnd, 0x60);
     if (rnd.Chance(0.15)) {
         style.dashes[0] = rnd.Uniform(1.0, 6.0);
         style.dashes[1] = rnd.Uniform(1.0, 4.0);
@@ -169,7 +169,7 @@ GL_Object* MakeObject(Random& rnd, long index)
     // Lines and open curves have no inside to fill.
     const bool fillable = kind != 0 && kind != kKinds - 1;
     if (fillable && rnd.Chance(0.6))
-        object->SetFiller((new GL_Filler())->SetColor(RandomColour(rnd, 0x40)));
+        object->SetFiller((new GL_Filler())->SetColor(RandomColor(rnd, 0x40)));
     return object;
 }
 

@@ -200,7 +200,7 @@ void SVGSaver::PutStrokeAttributes()
 void SVGSaver::PutStrokeAttributes(const LineStyle& lineStyle)
 {
     Put("stroke=\"");
-    PutColour(lineStyle.color);
+    PutColor(lineStyle.color);
     Put("\" stroke-opacity=\"");
     PutNumber(ChannelOf(lineStyle.color, 24) / 255.0, 6);
     Put("\" stroke-width=\"");
@@ -269,7 +269,7 @@ int32_t SVGSaver::WriteFill(GL_Filler* filler, GL_Object* owner)
         break;
     case FILLTYPE_SOLID:
         Put("fill=\"");
-        PutColour(filler->GetColor());
+        PutColor(filler->GetColor());
         Put("\" fill-opacity=\"");
         PutNumber(ChannelOf(filler->GetColor(), 24) / 255.0, 6);
         Put("\" ");
@@ -423,7 +423,7 @@ void SVGSaver::PutGradientDefinition(GL_GradientFiller* gradient, size_t index)
         Put("<stop offset=\"");
         PutNumber(stop.offset, 6);
         Put("\" stop-color=\"");
-        PutColour(stop.colour);
+        PutColor(stop.colour);
         Put("\" stop-opacity=\"");
         PutNumber(ChannelOf(stop.colour, 24) / 255.0, 6);
         Put("\" />\n");

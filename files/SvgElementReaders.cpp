@@ -424,13 +424,13 @@ void SvgReaderState::ReadLinearGradient(const char** attributes)
 void SvgReaderState::ReadStop(const char** attributes)
 {
     double offset;
-    const char* colourText = FindSvgAttribute("stop-color", attributes);
-    if (!currentGradient || !colourText || !ReadSvgNumberAttribute(attributes, "offset", offset))
+    const char* colorText = FindSvgAttribute("stop-color", attributes);
+    if (!currentGradient || !colorText || !ReadSvgNumberAttribute(attributes, "offset", offset))
         return;
     ColorStop stop;
     stop.colour = 0xff000000u; // a colour the reader does not know stays black
     stop.offset = offset;
-    ParseSvgColour(colourText, stop.colour);
+    ParseSvgColour(colorText, stop.colour);
     const char* opacity = FindSvgAttribute("stop-opacity", attributes);
     if (opacity)
         ParseSvgOpacity(opacity, stop.colour);

@@ -72,7 +72,7 @@ void SvgTextWriter::PutEscaped(const char* text)
     FlushIfFull();
 }
 
-void SvgTextWriter::PutColour(uint32_t argb)
+void SvgTextWriter::PutColor(uint32_t argb)
 {
     Put("rgb(");
     PutInteger(ChannelOf(argb, 16));

@@ -66,7 +66,7 @@ protected:
     }
     void PutExact(double value);         // shortest text that reads back exactly
     void PutEscaped(const char* text);
-    void PutColour(uint32_t argb);       // "rgb(%ld,%ld,%ld)"
+    void PutColor(uint32_t argb);       // "rgb(%ld,%ld,%ld)"
     void PutPointList(const Point* points, int32_t count); // "x y, x y, ..."
 
     // Hands the buffer to the file; false once writing failed.

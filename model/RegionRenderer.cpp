@@ -237,14 +237,14 @@ GL_List* LayerOf(GL_Project& project, GL_Object& object)
 } // namespace
 
 void RegionRenderer::PaintArea(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
-                               uint32_t background, uint32_t pageColour, ReachMemo* memo)
+                               uint32_t background, uint32_t pageColor, ReachMemo* memo)
 {
     if (!Usable(area, target, scratch))
         return;
     PaintInRowBands(project, target, scratch, area, [&](const DirtyRect& rows) {
         Painter paint(scratch, rows, memo);
         paint.Band().Clear(background);
-        paint.Band().FillRect(pageColour, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        paint.Band().FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
         if (GL_Net* grid = project.GetGrid())
             grid->DrawContent(&paint.Band());
         for (GL_Object* child : project.GetChildren())

@@ -34,7 +34,7 @@ public:
     // target's size; its pixels are overwritten. The target's dirty
     // rectangle grows by the area.
     static void PaintArea(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
-                          uint32_t background, uint32_t pageColour, ReachMemo* memo = nullptr);
+                          uint32_t background, uint32_t pageColor, ReachMemo* memo = nullptr);
 
     // The same for the buffers a drag composes (the application's prepare):
     // within area, target becomes what Clear(white) and

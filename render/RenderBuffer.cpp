@@ -29,7 +29,7 @@
 #include "render/BezierFlattening.h"
 #include "render/BlitTarget.h"
 #include "render/BoundsTracker.h"
-#include "render/ColourConversion.h"
+#include "render/ColorConversion.h"
 #include "render/CompositeRow.h"
 #include "render/ConstructionMarks.h"
 #include "render/DashClipper.h"
@@ -352,7 +352,7 @@ void RenderBuffer::FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     // exactly what rasterising the rectangle would.
     PixelFormat format(rows);
     BaseRenderer renderer(format);
-    renderer.blend_bar(left, top, right - 1, bottom - 1, ByteColour(colour), agg::cover_full);
+    renderer.blend_bar(left, top, right - 1, bottom - 1, ByteColor(colour), agg::cover_full);
 }
 
 void RenderBuffer::FillRect(uint32_t colour, double x1, double y1, double x2, double y2)
@@ -681,7 +681,7 @@ void RenderBuffer::Fill(uint32_t colour)
         rasterizer.add_path(path);
     }
     BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
-    RenderSolidScanlines(band, scanline, renderer, FillColour(colour));
+    RenderSolidScanlines(band, scanline, renderer, FillColor(colour));
     ResetRasterizer();
 }
 
@@ -815,7 +815,7 @@ void RenderBuffer::Stroke(const LineStyle* style)
                                                                     : StrokeReach(clampedWidth, style->join));
         } else {
             BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
-            RenderSolidScanlines(band, scanline, renderer, StrokeColour(style->color));
+            RenderSolidScanlines(band, scanline, renderer, StrokeColor(style->color));
             if (hasVertex) GrowDirtyUnclamped(bx1, by1, bx2, by2);
         }
     }

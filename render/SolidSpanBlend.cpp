@@ -86,21 +86,21 @@ inline __m128i Lerp(__m128i p, __m128i q, __m128i a)
 }
 
 // Four pixels, each with its coverage byte repeated in all four of its bytes.
-inline __m128i BlendFour(__m128i d, __m128i coverBytes, __m128i target, __m128i colourAlpha)
+inline __m128i BlendFour(__m128i d, __m128i coverBytes, __m128i target, __m128i colorAlpha)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLow = Multiply(_mm_unpacklo_epi8(coverBytes, zero), colourAlpha);
-    const __m128i alphaHigh = Multiply(_mm_unpackhi_epi8(coverBytes, zero), colourAlpha);
+    const __m128i alphaLow = Multiply(_mm_unpacklo_epi8(coverBytes, zero), colorAlpha);
+    const __m128i alphaHigh = Multiply(_mm_unpackhi_epi8(coverBytes, zero), colorAlpha);
     const __m128i low = Lerp(_mm_unpacklo_epi8(d, zero), target, alphaLow);
     const __m128i high = Lerp(_mm_unpackhi_epi8(d, zero), target, alphaHigh);
     return _mm_packus_epi16(low, high);
 }
 
 // Up to two pixels in the low eight bytes, their coverages laid out alike.
-inline __m128i BlendTwo(__m128i d, __m128i coverBytes, __m128i target, __m128i colourAlpha)
+inline __m128i BlendTwo(__m128i d, __m128i coverBytes, __m128i target, __m128i colorAlpha)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = Multiply(_mm_unpacklo_epi8(coverBytes, zero), colourAlpha);
+    const __m128i alpha = Multiply(_mm_unpacklo_epi8(coverBytes, zero), colorAlpha);
     return _mm_packus_epi16(Lerp(_mm_unpacklo_epi8(d, zero), target, alpha), zero);
 }
 
@@ -132,18 +132,18 @@ inline __m128i SpreadTwoCovers(uint8_t first, uint8_t second)
 // of a drawing are this short (the edge cells of a row), so they get lanes
 // of their own instead of the pixel-at-a-time blender.
 inline void BlendShortTail(uint8_t* pixels, size_t rest, __m128i pairCovers, __m128i lastCover, __m128i target,
-                           __m128i colourAlpha)
+                           __m128i colorAlpha)
 {
     if (rest >= 2) {
         __m128i* p = reinterpret_cast<__m128i*>(pixels);
-        _mm_storel_epi64(p, BlendTwo(_mm_loadl_epi64(p), pairCovers, target, colourAlpha));
+        _mm_storel_epi64(p, BlendTwo(_mm_loadl_epi64(p), pairCovers, target, colorAlpha));
         pixels += 8;
         rest -= 2;
     }
     if (rest == 1) {
         uint32_t one;
         std::memcpy(&one, pixels, 4);
-        const __m128i blended = BlendTwo(_mm_cvtsi32_si128(static_cast<int>(one)), lastCover, target, colourAlpha);
+        const __m128i blended = BlendTwo(_mm_cvtsi32_si128(static_cast<int>(one)), lastCover, target, colorAlpha);
         one = static_cast<uint32_t>(_mm_cvtsi128_si32(blended));
         std::memcpy(pixels, &one, 4);
     }
@@ -152,31 +152,31 @@ inline void BlendShortTail(uint8_t* pixels, size_t rest, __m128i pairCovers, __m
 void BlendSolidSpanSse2(uint8_t* pixels, size_t count, const uint8_t colour[4], const uint8_t* covers)
 {
     const __m128i target = TargetLanes(colour);
-    const __m128i colourAlpha = _mm_set1_epi16(colour[0]);
+    const __m128i colorAlpha = _mm_set1_epi16(colour[0]);
     size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i* p = reinterpret_cast<__m128i*>(pixels + 4 * i);
-        _mm_storeu_si128(p, BlendFour(_mm_loadu_si128(p), SpreadCovers(covers + i), target, colourAlpha));
+        _mm_storeu_si128(p, BlendFour(_mm_loadu_si128(p), SpreadCovers(covers + i), target, colorAlpha));
     }
     const size_t rest = count - i;
     if (rest == 0) return;
     const uint8_t* last = covers + i;
     const __m128i pair = rest >= 2 ? SpreadTwoCovers(last[0], last[1]) : _mm_setzero_si128();
     const __m128i single = _mm_cvtsi32_si128(static_cast<int>(RepeatByte(last[rest - 1])));
-    BlendShortTail(pixels + 4 * i, rest, pair, single, target, colourAlpha);
+    BlendShortTail(pixels + 4 * i, rest, pair, single, target, colorAlpha);
 }
 
 void BlendSolidRunSse2(uint8_t* pixels, size_t count, const uint8_t colour[4], uint8_t cover)
 {
     const __m128i target = TargetLanes(colour);
-    const __m128i colourAlpha = _mm_set1_epi16(colour[0]);
+    const __m128i colorAlpha = _mm_set1_epi16(colour[0]);
     const __m128i coverBytes = _mm_set1_epi8(static_cast<char>(cover));
     size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i* p = reinterpret_cast<__m128i*>(pixels + 4 * i);
-        _mm_storeu_si128(p, BlendFour(_mm_loadu_si128(p), coverBytes, target, colourAlpha));
+        _mm_storeu_si128(p, BlendFour(_mm_loadu_si128(p), coverBytes, target, colorAlpha));
     }
-    BlendShortTail(pixels + 4 * i, count - i, coverBytes, coverBytes, target, colourAlpha);
+    BlendShortTail(pixels + 4 * i, count - i, coverBytes, coverBytes, target, colorAlpha);
 }
 
 } // namespace
@@ -205,11 +205,11 @@ __attribute__((target("avx2"))) inline __m256i Lerp8(__m256i p, __m256i q, __m25
 // Unpacking works within each 128-bit half; packing undoes it there, and the
 // coverage bytes are laid out like the pixels, so the halves stay matched.
 __attribute__((target("avx2"))) inline __m256i BlendEight(__m256i d, __m256i coverBytes, __m256i target,
-                                                          __m256i colourAlpha)
+                                                          __m256i colorAlpha)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaLow = Multiply8(_mm256_unpacklo_epi8(coverBytes, zero), colourAlpha);
-    const __m256i alphaHigh = Multiply8(_mm256_unpackhi_epi8(coverBytes, zero), colourAlpha);
+    const __m256i alphaLow = Multiply8(_mm256_unpacklo_epi8(coverBytes, zero), colorAlpha);
+    const __m256i alphaHigh = Multiply8(_mm256_unpackhi_epi8(coverBytes, zero), colorAlpha);
     const __m256i low = Lerp8(_mm256_unpacklo_epi8(d, zero), target, alphaLow);
     const __m256i high = Lerp8(_mm256_unpackhi_epi8(d, zero), target, alphaHigh);
     return _mm256_packus_epi16(low, high);
@@ -233,7 +233,7 @@ __attribute__((target("avx2"))) void BlendSolidSpanAvx2(uint8_t* pixels, size_t 
                                                         const uint8_t* covers)
 {
     const __m256i target = TargetLanes8(colour);
-    const __m256i colourAlpha = _mm256_set1_epi16(colour[0]);
+    const __m256i colorAlpha = _mm256_set1_epi16(colour[0]);
     // An opaque colour over fully covered pixels replaces them: no need to
     // read them, which is most of the work inside large opaque shapes.
     const bool opaque = colour[0] == 0xFF;
@@ -249,7 +249,7 @@ __attribute__((target("avx2"))) void BlendSolidSpanAvx2(uint8_t* pixels, size_t 
             _mm256_storeu_si256(p, solid);
             continue;
         }
-        _mm256_storeu_si256(p, BlendEight(_mm256_loadu_si256(p), SpreadCovers8(covers + i), target, colourAlpha));
+        _mm256_storeu_si256(p, BlendEight(_mm256_loadu_si256(p), SpreadCovers8(covers + i), target, colorAlpha));
     }
     BlendSolidSpanSse2(pixels + 4 * i, count - i, colour, covers + i);
 }
@@ -258,12 +258,12 @@ __attribute__((target("avx2"))) void BlendSolidRunAvx2(uint8_t* pixels, size_t c
                                                        uint8_t cover)
 {
     const __m256i target = TargetLanes8(colour);
-    const __m256i colourAlpha = _mm256_set1_epi16(colour[0]);
+    const __m256i colorAlpha = _mm256_set1_epi16(colour[0]);
     const __m256i coverBytes = _mm256_set1_epi8(static_cast<char>(cover));
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i* p = reinterpret_cast<__m256i*>(pixels + 4 * i);
-        _mm256_storeu_si256(p, BlendEight(_mm256_loadu_si256(p), coverBytes, target, colourAlpha));
+        _mm256_storeu_si256(p, BlendEight(_mm256_loadu_si256(p), coverBytes, target, colorAlpha));
     }
     BlendSolidRunSse2(pixels + 4 * i, count - i, colour, cover);
 }

@@ -130,7 +130,7 @@ uint32_t RgbaAt(const RenderBuffer& rb, int x, int y)
 }
 
 // How many pixels of the picture have exactly this colour (0xRRGGBBAA).
-int CountColour(const DecodedPng& png, uint32_t rgba)
+int CountColor(const DecodedPng& png, uint32_t rgba)
 {
     int count = 0;
     for (unsigned y = 0; y < png.height; ++y)
@@ -437,13 +437,13 @@ TEST_F(PngExport, DrawingOnlyLeavesGridAndGuidesOutWhileWysiwygShowsTheCanvas)
     const uint32_t black = 0x000000FF;
     const uint32_t green = 0x00C000FF;
     EXPECT_EQ(wysiwyg.At(40, 40), black); // the grid point (10 mm, 10 mm)
-    EXPECT_GT(CountColour(wysiwyg, green), 0);
+    EXPECT_GT(CountColor(wysiwyg, green), 0);
     EXPECT_EQ(drawingOnly.At(40, 40), 0xFFFFFFFFu);
-    EXPECT_EQ(CountColour(drawingOnly, black), 0);
-    EXPECT_EQ(CountColour(drawingOnly, green), 0);
+    EXPECT_EQ(CountColor(drawingOnly, black), 0);
+    EXPECT_EQ(CountColor(drawingOnly, green), 0);
     const uint32_t guide = (RenderBuffer::GUIDE_COLOUR << 8) | 0xFF;
-    EXPECT_EQ(CountColour(wysiwyg, guide), 0) << "the canvas's guides stay out of the picture";
-    EXPECT_EQ(CountColour(drawingOnly, guide), 0);
+    EXPECT_EQ(CountColor(wysiwyg, guide), 0) << "the canvas's guides stay out of the picture";
+    EXPECT_EQ(CountColor(drawingOnly, guide), 0);
     EXPECT_GT(CountShapeRed(drawingOnly), 40 * 40 * 16 / 2); // the square itself
 }
 

@@ -16,7 +16,7 @@ using e2e::Picture;
 using e2e::Program;
 
 // Pixels of exactly this colour inside the window.
-int CountColour(const Picture& shot, const Geometry& window, unsigned rgb)
+int CountColor(const Picture& shot, const Geometry& window, unsigned rgb)
 {
     int count = 0;
     for (int y = window.y; y < window.y + window.height; ++y) {
@@ -46,7 +46,7 @@ const Expected kLinePage[] = {
 bool ShowsLinePage(const Picture& shot, const Geometry& window)
 {
     for (const Expected& e : kLinePage) {
-        if (CountColour(shot, window, e.rgb) < e.atLeast)
+        if (CountColor(shot, window, e.rgb) < e.atLeast)
             return false;
     }
     return true;
@@ -57,7 +57,7 @@ protected:
     void ExpectLinePage(const Picture& shot, const Geometry& window, const char* when)
     {
         for (const Expected& e : kLinePage)
-            EXPECT_GE(CountColour(shot, window, e.rgb), e.atLeast) << e.what << " " << when;
+            EXPECT_GE(CountColor(shot, window, e.rgb), e.atLeast) << e.what << " " << when;
     }
 
 };

@@ -149,7 +149,7 @@ LineStyle Dashed(LineStyle style, double dash, double gap)
     return style;
 }
 
-uint32_t RandomColour(Random& rnd, int minAlpha)
+uint32_t RandomColor(Random& rnd, int minAlpha)
 {
     const uint32_t alpha = static_cast<uint32_t>(minAlpha + rnd.Below(256 - minAlpha));
     return alpha << 24 | static_cast<uint32_t>(rnd.Below(1 << 24));
@@ -157,7 +157,7 @@ uint32_t RandomColour(Random& rnd, int minAlpha)
 
 LineStyle RandomStroke(Random& rnd)
 {
-    LineStyle style = Stroke(rnd.Uniform(0.05, 3.0), RandomColour(rnd, 0x30), rnd.Below(3), rnd.Below(2));
+    LineStyle style = Stroke(rnd.Uniform(0.05, 3.0), RandomColor(rnd, 0x30), rnd.Below(3), rnd.Below(2));
     return rnd.Chance(0.3) ? Dashed(style, rnd.Uniform(0.5, 6.0), rnd.Uniform(0.5, 4.0)) : style;
 }
 
@@ -246,7 +246,7 @@ void MixedShapes(Drawing& d, PictureFiles&)
         GL_Object* shape = RandomShape(d, rnd, kind, rnd.Uniform(-10, kPageWidth + 10),
                                        rnd.Uniform(-10, kPageHeight + 10), rnd.Uniform(2, 60));
         const bool fillable = kind != 0 && kind != 6;
-        d.Add(shape, RandomStroke(rnd), fillable && rnd.Chance(0.6) ? RandomColour(rnd, 0x20) : 0);
+        d.Add(shape, RandomStroke(rnd), fillable && rnd.Chance(0.6) ? RandomColor(rnd, 0x20) : 0);
     }
 }
 
@@ -260,14 +260,14 @@ void StrokesAcrossBandEdges(Drawing& d, PictureFiles&)
         auto* zigzag = d.Make<GL_Polygon>();
         for (int k = 0; k < 6; ++k)
             zigzag->AddPoint(20 + k * 30, y + (k % 2 ? 6.0 : -6.0) + rnd.Uniform(-0.3, 0.3));
-        LineStyle style = Stroke(rnd.Uniform(0.5, 4.0), RandomColour(rnd, 0x50), i % 3, i % 2);
+        LineStyle style = Stroke(rnd.Uniform(0.5, 4.0), RandomColor(rnd, 0x50), i % 3, i % 2);
         d.Add(zigzag, i % 2 ? Dashed(style, rnd.Uniform(0.5, 3.0), rnd.Uniform(0.5, 2.0)) : style);
     }
     for (int i = 0; i < 20; ++i) {
         auto* line = d.Make<GL_Line>();
         line->SetStart(rnd.Uniform(0, kPageWidth), -5);
         line->SetEnd(rnd.Uniform(0, kPageWidth), kPageHeight + 5);
-        d.Add(line, Dashed(Stroke(rnd.Uniform(0.2, 5.0), RandomColour(rnd, 0x40), LINEJOIN_ROUND, LINECAP_ROUND),
+        d.Add(line, Dashed(Stroke(rnd.Uniform(0.2, 5.0), RandomColor(rnd, 0x40), LINEJOIN_ROUND, LINECAP_ROUND),
                            rnd.Uniform(0.3, 8.0), rnd.Uniform(0.3, 8.0)));
     }
     // A hairpin: its sharp join reaches far past its points.
@@ -294,7 +294,7 @@ void PictureFills(Drawing& d, PictureFiles& pictures)
         shape->SetFiller(picture);
         if (i % 4 == 0) {
             GL_Object* over = RandomShape(d, rnd, 4, rnd.Uniform(0, kPageWidth), rnd.Uniform(0, kPageHeight), 50);
-            d.Add(over, RandomStroke(rnd), RandomColour(rnd, 0x10));
+            d.Add(over, RandomStroke(rnd), RandomColor(rnd, 0x10));
         }
     }
 }
@@ -308,7 +308,7 @@ void GroupsAndExtremes(Drawing& d, PictureFiles&)
         auto* group = d.Make<GL_Compound>();
         LineStyle style = RandomStroke(rnd);
         group->SetStyle(style);
-        if (g % 2) group->SetFiller((new GL_Filler())->SetColor(RandomColour(rnd, 0x40)));
+        if (g % 2) group->SetFiller((new GL_Filler())->SetColor(RandomColor(rnd, 0x40)));
         group->SetCombined(g % 3 == 0);
         for (int k = 0; k < 5; ++k)
             group->Add(RandomShape(d, rnd, 1 + k, rnd.Uniform(0, kPageWidth), rnd.Uniform(0, kPageHeight), 40));

@@ -354,7 +354,7 @@ namespace {
 
 // Whether the pixel under (x, y) mm has the colour bytes R, G, B, give or
 // take the rounding of the colour conversions.
-void ExpectColourAt(RenderBuffer& rb, double x, double y, std::vector<int> rgb)
+void ExpectColorAt(RenderBuffer& rb, double x, double y, std::vector<int> rgb)
 {
     const uint8_t* p = rb.GetPixels() + rb.ToPixelY(y) * rb.GetStride() + rb.ToPixelX(x) * 4;
     for (int i = 0; i < 3; ++i)
@@ -384,8 +384,8 @@ TEST(CompoundDrawing, CombinedGroupDrawsOneShapeWithItsOwnStyle)
         group->SetCombined(c.combined ? 1 : 0);
         RenderBuffer rb(200, 100);
         group->Render(&rb);
-        ExpectColourAt(rb, 10, 5, c.outline);
-        ExpectColourAt(rb, 30, 15, c.outline);
+        ExpectColorAt(rb, 10, 5, c.outline);
+        ExpectColorAt(rb, 30, 15, c.outline);
         EXPECT_EQ(rb.GetPath().total_vertices(), 0u) << "the path is used up";
     }
 }
@@ -397,9 +397,9 @@ TEST(CompoundDrawing, CombinedGroupFillsTheCollectedOutlinesOnce)
     group->SetFiller((new GL_Filler())->SetColor(0xFF00FF00));
     RenderBuffer rb(200, 100);
     group->Render(&rb);
-    ExpectColourAt(rb, 10, 10, {0, 255, 0});
-    ExpectColourAt(rb, 30, 10, {0, 255, 0});
-    ExpectColourAt(rb, 20, 10, {255, 255, 255});
+    ExpectColorAt(rb, 10, 10, {0, 255, 0});
+    ExpectColorAt(rb, 30, 10, {0, 255, 0});
+    ExpectColorAt(rb, 20, 10, {255, 255, 255});
 }
 
 TEST(CompoundMembers, AddingMarksTheDrawingModified)

@@ -14,7 +14,7 @@ using namespace gtktest;
 
 namespace {
 
-constexpr ULONG kRowImageColour = 0xc02080;
+constexpr ULONG kRowImageColor = 0xc02080;
 
 // Rows that show only the list image in their hook's data.
 IPTR ShowRowImage(Hook* hook, APTR array, APTR entry)
@@ -46,7 +46,7 @@ protected:
         RastPort rp;
         InitRastPort(&rp);
         AttachRastPort(&rp, bitmap_);
-        SetRPAttrs(&rp, RPTAG_PenMode, FALSE, RPTAG_FgColor, kRowImageColour, TAG_DONE);
+        SetRPAttrs(&rp, RPTAG_PenMode, FALSE, RPTAG_FgColor, kRowImageColor, TAG_DONE);
         RectFill(&rp, 0, 0, 59, 7);
         picture_ = MUI_NewObject(MUIC_Bitmap, MUIA_Bitmap_Bitmap, bitmap_, MUIA_Bitmap_Width, 60, MUIA_Bitmap_Height, 8,
                                  TAG_DONE);
@@ -113,8 +113,8 @@ protected:
         } cases[] = {
             // The mark lies just under the tab row: a row taller than the
             // layer's room for it would cover it.
-            {"the custom area's mark", area_, true, kMarkColour & 0xffffff},
-            {"the list's row picture", list_, true, kRowImageColour},
+            {"the custom area's mark", area_, true, kMarkColor & 0xffffff},
+            {"the list's row picture", list_, true, kRowImageColor},
             {"the label", label_, false, 0},
         };
         for (const Case& c : cases) {

@@ -85,7 +85,7 @@ IPTR ProbeDispatcher(IClass* cl, Object* obj, Msg msg)
         RastPort* rp = _rp(obj);
         SetAPen(rp, 5);
         RectFill(rp, _mleft(obj), _mtop(obj), _mright(obj), _mbottom(obj));
-        const ULONG pixel = kMarkColour;
+        const ULONG pixel = kMarkColor;
         const UBYTE bytes[4] = {UBYTE(pixel >> 24), UBYTE(pixel >> 16), UBYTE(pixel >> 8), UBYTE(pixel)};
         WritePixelArray(bytes, 0, 0, 4, rp, _mleft(obj) + kMarkX, _mtop(obj) + kMarkY, 1, 1, RECTFMT_ARGB);
         return 0;

@@ -27,7 +27,7 @@ bool RunUntil(const std::function<bool()>& done, int limitMilliseconds = 5000);
 void Drain();
 
 // A custom area that asks for every input class, records the messages it
-// gets, and paints itself: a grey field with one pixel of kMarkColour at
+// gets, and paints itself: a grey field with one pixel of kMarkColor at
 // (kMarkX, kMarkY) of its inner area, written with WritePixelArray.
 struct RecordedInput {
     ULONG cls;
@@ -36,7 +36,7 @@ struct RecordedInput {
     int x;
     int y;
 };
-constexpr ULONG kMarkColour = 0xff20c040;   // A, R, G, B
+constexpr ULONG kMarkColor = 0xff20c040;   // A, R, G, B
 constexpr int kMarkX = 7;
 constexpr int kMarkY = 5;
 MUI_CustomClass* ProbeClass();

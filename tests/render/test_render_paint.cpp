@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render/ColourConversion.h"
+#include "render/ColorConversion.h"
 #include "render/DashPattern.h"
 #include "render/RenderBuffer.h"
 #include "RenderTestUtil.h"
@@ -40,16 +40,16 @@ TEST(RenderColours, FillAndStrokeConversionsPerChannel)
     const Case cases[] = {{0, 1, 0}, {1, 2, 1}, {127, 128, 127}, {128, 128, 128}, {254, 254, 253}, {255, 255, 254}};
     for (const Case& c : cases) {
         const uint32_t colour = uint32_t(c.channel) * 0x01010101u;
-        const agg::rgba8 fill = FillColour(colour);
-        const agg::rgba8 stroke = StrokeColour(colour);
-        const agg::rgba8 bytes = ByteColour(colour);
+        const agg::rgba8 fill = FillColor(colour);
+        const agg::rgba8 stroke = StrokeColor(colour);
+        const agg::rgba8 bytes = ByteColor(colour);
         EXPECT_EQ(fill.r, c.fill) << int(c.channel);
         EXPECT_EQ(fill.a, c.fill) << int(c.channel);
         EXPECT_EQ(stroke.g, c.stroke) << int(c.channel);
         EXPECT_EQ(stroke.a, c.stroke) << int(c.channel);
         EXPECT_EQ(bytes.b, c.channel);
     }
-    const agg::rgba8 mixed = ByteColour(0x80112233);
+    const agg::rgba8 mixed = ByteColor(0x80112233);
     EXPECT_EQ(mixed.a, 0x80);
     EXPECT_EQ(mixed.r, 0x11);
     EXPECT_EQ(mixed.g, 0x22);
