@@ -243,6 +243,13 @@ void SVGSaver::PutStoredArcs()
     storedArcs.clear();
 }
 
+void SVGSaver::PutShapeAttributes(GL_Object* object)
+{
+    PutNameAttributes(object);
+    PutStrokeAttributes();
+    WriteFill(object->GetFiller(0), object);
+}
+
 void SVGSaver::PutNextId()
 {
     Put("id=\"Object_");

@@ -94,8 +94,12 @@ protected:
     void PutNameAttributes(GL_Object* object);
     void PutStrokeAttributes();
     void PutStrokeAttributes(const LineStyle& lineStyle);
+    // Name, the held stroke and the fill: what most shape elements carry.
+    void PutShapeAttributes(GL_Object* object);
     void PutNextId();
     void PutLineToUnlessCoincident(const Point& start);
+    // " C   x1, y1  x2, y2,  x, y": a cubic curve of path data.
+    void PutCubic(const Point& control1, const Point& control2, const Point& end);
     void PutArcCommand(GL_Arc* arc);
     // The exact geometry of the arcs of one element ("pq:arcs"), which the
     // rounded path data cannot give back.

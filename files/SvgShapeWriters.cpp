@@ -156,9 +156,7 @@ int32_t SVGSaver::SavePolygon(GL_Polygon* polygon)
     Put(polygon->IsClosed() ? "    <polygon points=\"" : "    <polyline points=\"");
     PutPointList(points, count);
     Put(" \" ");
-    PutNameAttributes(polygon);
-    PutStrokeAttributes();
-    WriteFill(polygon->GetFiller(0), polygon);
+    PutShapeAttributes(polygon);
     Put("  /> \n");
     return 1;
 }
@@ -181,9 +179,7 @@ int32_t SVGSaver::SaveRegPoly(GL_RegPoly* regPoly)
     Put("  points=\"");
     PutPointList(regPoly->GetPoints(), count);
     Put(" \" ");
-    PutNameAttributes(regPoly);
-    PutStrokeAttributes();
-    WriteFill(regPoly->GetFiller(0), regPoly);
+    PutShapeAttributes(regPoly);
     Put(" />\n");
 
     // Other programs see the whole figure: every copy turned about the
@@ -201,12 +197,26 @@ int32_t SVGSaver::SaveRegPoly(GL_RegPoly* regPoly)
         }
     }
     Put(" \" ");
-    PutNameAttributes(regPoly);
-    PutStrokeAttributes();
-    WriteFill(regPoly->GetFiller(0), regPoly);
+    PutShapeAttributes(regPoly);
     Put("  /> \n");
     Put("  <pq:ignore_end/>\n");
     return 1;
+}
+
+void SVGSaver::PutCubic(const Point& control1, const Point& control2, const Point& end)
+{
+    Put(" C   ");
+    PutUser(control1.x);
+    Put(", ");
+    PutUser(control1.y);
+    Put("  ");
+    PutUser(control2.x);
+    Put(", ");
+    PutUser(control2.y);
+    Put(",  ");
+    PutUser(end.x);
+    Put(", ");
+    PutUser(end.y);
 }
 
 int32_t SVGSaver::SaveBezier(GL_Bezier* bezier)
@@ -215,18 +225,7 @@ int32_t SVGSaver::SaveBezier(GL_Bezier* bezier)
         return 1;
     const Point* p = bezier->GetPoints();
     auto putCubic = [this, p]() {
-        Put(" C   ");
-        PutUser(p[1].x);
-        Put(", ");
-        PutUser(p[1].y);
-        Put("  ");
-        PutUser(p[2].x);
-        Put(", ");
-        PutUser(p[2].y);
-        Put(",  ");
-        PutUser(p[3].x);
-        Put(", ");
-        PutUser(p[3].y);
+        PutCubic(p[1], p[2], p[3]);
         Put("  ");
     };
     if (pathDepth) {
@@ -240,9 +239,7 @@ int32_t SVGSaver::SaveBezier(GL_Bezier* bezier)
     Put("  ");
     putCubic();
     Put(" \" ");
-    PutNameAttributes(bezier);
-    PutStrokeAttributes();
-    WriteFill(bezier->GetFiller(0), bezier);
+    PutShapeAttributes(bezier);
     Put(" />\n");
     return 1;
 }
@@ -256,18 +253,7 @@ void SVGSaver::PutSplinePathData(const Point* points, int32_t count, bool closed
                          [&](const SplineSegment& built, int32_t, bool reversed) {
                              SplineSegment s = reversed ? ReverseSplineSegment(built) : built;
                              ++written;
-                             Put(" C   ");
-                             PutUser(s.control1.x);
-                             Put(", ");
-                             PutUser(s.control1.y);
-                             Put("  ");
-                             PutUser(s.control2.x);
-                             Put(", ");
-                             PutUser(s.control2.y);
-                             Put(",  ");
-                             PutUser(s.end.x);
-                             Put(", ");
-                             PutUser(s.end.y);
+                             PutCubic(s.control1, s.control2, s.end);
                              Put(closes && written == total ? " z\n " : " \n ");
                          });
 }
@@ -298,9 +284,7 @@ int32_t SVGSaver::SaveSpline(GL_Spline* spline)
     Put("  points=\"");
     PutPointList(points, count);
     Put(" \" ");
-    PutNameAttributes(spline);
-    PutStrokeAttributes();
-    WriteFill(spline->GetFiller(0), spline);
+    PutShapeAttributes(spline);
     Put(" />\n");
 
     Put("  <pq:ignore />\n");
@@ -313,9 +297,7 @@ int32_t SVGSaver::SaveSpline(GL_Spline* spline)
         Put(" ");
         PutSplinePathData(writtenPoints.data(), count, spline->IsClosed() != 0, true);
         Put(" \" ");
-        PutNameAttributes(spline);
-        PutStrokeAttributes();
-        WriteFill(spline->GetFiller(0), spline);
+        PutShapeAttributes(spline);
         Put(" />\n");
     }
     Put("  <pq:ignore_end/>\n");
@@ -335,9 +317,7 @@ int32_t SVGSaver::SaveCircle(GL_Circle* circle)
     Put("\" r=\"");
     PutUser(radius);
     Put("\"\n");
-    PutNameAttributes(circle);
-    PutStrokeAttributes();
-    WriteFill(circle->GetFiller(0), circle);
+    PutShapeAttributes(circle);
     Put("  /> \n");
     return 1;
 }
@@ -362,9 +342,7 @@ int32_t SVGSaver::SaveEllipse(GL_Ellipse* ellipse)
     Put("\" ry=\"");
     PutUser(ellipse->GetRadiusX());
     Put("\"\n");
-    PutNameAttributes(ellipse);
-    PutStrokeAttributes();
-    WriteFill(ellipse->GetFiller(0), ellipse);
+    PutShapeAttributes(ellipse);
     Put("  /> \n");
     return 1;
 }
@@ -453,9 +431,7 @@ int32_t SVGSaver::SaveArc(GL_Arc* arc)
         break;
     }
     PutStoredArcs();
-    PutNameAttributes(arc);
-    PutStrokeAttributes();
-    WriteFill(arc->GetFiller(0), arc);
+    PutShapeAttributes(arc);
     Put("  /> \n");
     return 1;
 }
