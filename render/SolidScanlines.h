@@ -10,8 +10,8 @@
 // down the shape are asked for. Shapes are swept top to bottom and the rows
 // below are rarely in the cache yet: without this the blending waits on
 // memory for most of its time.
-template <class Rasterizer, class Scanline, class BaseRenderer, class Colour>
-void RenderSolidScanlines(Rasterizer& rasterizer, Scanline& scanline, BaseRenderer& renderer, const Colour& colour)
+template <class Rasterizer, class Scanline, class BaseRenderer, class Color>
+void RenderSolidScanlines(Rasterizer& rasterizer, Scanline& scanline, BaseRenderer& renderer, const Color& colour)
 {
     constexpr int kRowsAhead = 2;
     if (!rasterizer.rewind_scanlines()) return;

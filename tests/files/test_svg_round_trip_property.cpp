@@ -48,7 +48,7 @@ public:
     int Integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
     bool Chance(double p) { return Uniform(0.0, 1.0) < p; }
     Point AnyPoint() { return Point{Uniform(-50, 250), Uniform(-50, 300)}; }
-    uint32_t Colour() { return static_cast<uint32_t>(rng()); }
+    uint32_t RandomColor() { return static_cast<uint32_t>(rng()); }
 
     LineStyle Style()
     {
@@ -56,7 +56,7 @@ public:
         style.width = Uniform(0.1, 3.0);
         style.join = Integer(0, 2);
         style.cap = Integer(0, 1);
-        style.color = Colour();
+        style.color = RandomColor();
         int dashes = Chance(0.3) ? 2 * Integer(1, 3) : 0;
         for (int i = 0; i < dashes; ++i)
             style.dashes[i] = Uniform(0.5, 4.0);
@@ -70,7 +70,7 @@ public:
         case 0:
         case 1: return nullptr;
         case 2:
-        case 3: return (new GL_Filler())->SetColor(Colour());
+        case 3: return (new GL_Filler())->SetColor(RandomColor());
         case 4: {
             auto* picture = new GL_PictureFiller();
             picture->Load(SvgDataPath("pixel.png"));
@@ -81,7 +81,7 @@ public:
             auto* gradient = new GL_GradientFiller();
             GradientVector v{Uniform(0, 1), Uniform(0, 1), Uniform(0, 1), Uniform(0, 1)};
             gradient->SetVector(&v);
-            ColorStop middle{Colour(), Uniform(0.1, 0.9)};
+            ColorStop middle{RandomColor(), Uniform(0.1, 0.9)};
             gradient->InsertStop(1, &middle);
             return gradient;
         }
@@ -288,7 +288,7 @@ public:
             LineStyle style = Style();
             member->SetStyle(style);
             if (Chance(0.3) && member->GetType() != OBJTYPE_COMPOUND && member->GetType() != OBJTYPE_LINE)
-                member->SetFiller((new GL_Filler())->SetColor(Colour()));
+                member->SetFiller((new GL_Filler())->SetColor(RandomColor()));
         }
         return group;
     }
