@@ -38,6 +38,10 @@ struct PreparedFor {
     DirtyRect valid{0, 0, 0, 0};
     // Where the object showed when it was prepared.
     DirtyRect startPlace{0, 0, 0, 0};
+    // No full render has come since: a prepare for the same object goes on
+    // with what the drags have laid together (a tool prepares again at the
+    // first step of a change it already made).
+    bool continuable = false;
 };
 
 PreparedFor prepared;
@@ -212,6 +216,9 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
     RecordShown(canvas, b, project);
     memoFor.valid = false;
+    // The canvas shows the drawing as it is now: whatever changes next counts.
+    GeometryWatch::Watch(nullptr);
+    prepared.continuable = false;
     AskRedraw(canvas, page, whole);
 }
 
@@ -289,6 +296,10 @@ void RenderWithout(Object* canvas, RenderBuffer* b, GL_Project* project, GL_Obje
 // drag repaints it there even when nothing else covers that place.
 void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* project, GL_Object* object)
 {
+    if (object && prepared.lazy && prepared.continuable && prepared.object == object &&
+        prepared.project == project && IsPreparedFor(app, canvas) &&
+        ShowsWhole(canvas, b, project, object, nullptr, true))
+        return;
     GeometryWatch::Watch(object);
     // An object just added is not shown yet: its places are composed.
     if (object && ShowsWhole(canvas, b, project, object) && ScratchLike(app.belowBuffer, workScratch) &&
@@ -306,6 +317,7 @@ void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* 
         prepared.project = project;
         prepared.object = object;
         prepared.lazy = true;
+        prepared.continuable = true;
         return;
     }
     app.belowBuffer->Clear(0xFFFFFFFF);

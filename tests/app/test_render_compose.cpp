@@ -530,3 +530,35 @@ TEST_F(RenderComposeTest, AToolsStepOverABigDrawingEndsWithARenderOfWhereItsObje
     Render(canvas, nullptr, MUIV_Application_Render_All);
     EXPECT_EQ(canvas.redraws.at(0), (Redraw{0, 0, 840, 1188, 0})) << "a refresh";
 }
+
+// A tool prepares again at the first step of a change it has already made
+// (the edit tool's first move): the place the object left is still painted
+// over, during the drag and at its end.
+TEST_F(RenderComposeTest, APrepareAgainAtTheFirstStepKeepsThePlaceTheObjectLeft)
+{
+    for (int i = 0; i < 6000; ++i) {
+        const double x = (i * 37) % 95, y = (i * 53) % 70;
+        project.Add(FilledRectangle(x, y, x + 2, y + 2, 0x80000000u | uint32_t(i * 2654435761u & 0xffffff)));
+    }
+    GL_Rectangle* moving = FilledRectangle(10, 10, 40, 30, 0xff000000);
+    project.Add(moving);
+    FakeCanvas canvas(400, 300);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    for (int grab = 0; grab < 2; ++grab) {
+        Render(canvas, moving, MUIV_Application_Render_Prepare);
+        MoveRectangle(moving, 30 + 25 * grab, 30, 60 + 25 * grab, 50);
+        Render(canvas, moving, MUIV_Application_Render_Prepare);
+        Render(canvas, moving, MUIV_Application_Render_Drag);
+        ExpectToolRedraw(canvas.obj);
+        Render(canvas, nullptr, MUIV_Application_Render_All);
+        RenderBuffer reference(400, 300);
+        reference.Clear(RENDER_BACKGROUND_COLOUR);
+        reference.FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        project.DrawContent(&reference);
+        int differing = 0;
+        for (int32_t y = 0; y < 300; ++y)
+            differing += std::memcmp(canvas.buffer.GetPixels() + size_t(y) * canvas.buffer.GetStride(),
+                                     reference.GetPixels() + size_t(y) * reference.GetStride(), 4 * 400) != 0;
+        EXPECT_EQ(differing, 0) << "grab " << grab;
+    }
+}
