@@ -224,9 +224,11 @@ void SvgReaderState::ReadRect(const char** attributes)
     GL_Rectangle* rectangle = new GL_Rectangle();
     rectangle->SetCorner1(x / kUserUnitsPerMm, y / kUserUnitsPerMm);
     rectangle->SetCorner2((x + width) / kUserUnitsPerMm, (y + height) / kUserUnitsPerMm);
+    GL_Filler* filler = ParseFill(attributes);
     AddToContainer(rectangle);
     if (style)
         ApplyStyle(rectangle, style);
+    TakeFill(rectangle, attributes, filler);
 }
 
 void SvgReaderState::ReadLine(const char** attributes)

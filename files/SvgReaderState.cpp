@@ -171,14 +171,31 @@ LineStyle SvgReaderState::ParseStroke(const char** attributes)
     return stroke;
 }
 
+// The style's value of a fill property, or else the attribute's ("" for none).
+static std::string FillProperty(const char** attributes, const char* style, const char* name)
+{
+    std::string_view value = FindSvgStyleProperty(style, name);
+    if (value.empty()) {
+        const char* attribute = FindSvgAttribute(name, attributes);
+        return attribute ? attribute : "";
+    }
+    return std::string(value);
+}
+
 GL_Filler* SvgReaderState::ParseFill(const char** attributes)
 {
+    const char* style = FindSvgAttribute("style", attributes);
+    std::string fill = FillProperty(attributes, style, "fill");
+    if (ParseSvgUrlId(fill, fillId)) {
+        const char* attribute = FindSvgAttribute("fill", attributes);
+        fill = attribute ? attribute : "";
+    }
     uint32_t colour = 0;
-    if (!ParseSvgColour(FindSvgAttribute("fill", attributes), colour))
+    if (!ParseSvgColour(fill.c_str(), colour))
         return nullptr;
-    const char* opacity = FindSvgAttribute("fill-opacity", attributes);
-    if (opacity)
-        ParseSvgOpacity(opacity, colour);
+    const std::string opacity = FillProperty(attributes, style, "fill-opacity");
+    if (!opacity.empty())
+        ParseSvgOpacity(opacity.c_str(), colour);
     GL_Filler* filler = new GL_Filler();
     filler->SetColor(colour);
     return filler;
@@ -196,9 +213,23 @@ void SvgReaderState::FinishShape(GL_Object* object, const char** attributes, con
     AddToContainer(object);
     LineStyle copy = stroke;
     object->SetStyle(copy);
+    TakeFill(object, attributes, filler);
+}
+
+bool SvgReaderState::ParseFillReference(const char** attributes, std::string& id)
+{
+    std::string_view style = FindSvgStyleProperty(FindSvgAttribute("style", attributes), "fill");
+    if (!style.empty())
+        return ParseSvgUrlId(style, id);
+    const char* attribute = FindSvgAttribute("fill", attributes);
+    return attribute && ParseSvgUrlId(attribute, id);
+}
+
+void SvgReaderState::TakeFill(GL_Object* object, const char** attributes, GL_Filler* filler)
+{
     if (filler || !IsGroup(container))
         object->SetFiller(filler);
-    if (ParseSvgFillUrl(FindSvgAttribute("style", attributes), fillId))
+    if (ParseFillReference(attributes, fillId))
         fillReferences.AddObjectRef(SvgObjectRef{object, fillId});
 }
 

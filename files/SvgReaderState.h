@@ -76,10 +76,18 @@ private:
     void FinishText();
 
     LineStyle ParseStroke(const char** attributes);
+    // A shape's fill is its style's "fill" when the style has one, else its
+    // "fill" attribute (as in CSS; "fill-opacity" the same way): a colour
+    // gives a filler at once, a "url(#id)" a reference resolved after the
+    // parse. The colour of the attribute stays for a reference in the style
+    // that names no definition.
     GL_Filler* ParseFill(const char** attributes);
+    bool ParseFillReference(const char** attributes, std::string& id);
     // Name, stroke and fill of a new shape, its place in the container and
     // its fill reference: the steps every shape element ends with.
     void FinishShape(GL_Object* object, const char** attributes, const LineStyle& stroke, GL_Filler* filler);
+    // The parsed filler and the fill reference of an object in its container.
+    void TakeFill(GL_Object* object, const char** attributes, GL_Filler* filler);
     void AddToContainer(GL_Object* object);
     void AddLayer(GL_Layer* layer);
     void ApplyStyle(GL_Object* object, const char* style);

@@ -278,22 +278,28 @@ std::string_view FindSvgStyleProperty(const char* style, const char* name)
     return std::string_view();
 }
 
-bool ParseSvgFillUrl(const char* style, std::string& id)
+bool ParseSvgUrlId(std::string_view value, std::string& id)
 {
-    if (!style)
+    auto skipBlanks = [&value] {
+        while (!value.empty() && IsSvgBlank(value.front()))
+            value.remove_prefix(1);
+    };
+    skipBlanks();
+    if (value.substr(0, 4) != "url(")
         return false;
-    static const char kMarker[] = "fill:url(#";
-    for (const char* p = std::strstr(style, kMarker); p; p = std::strstr(p + 1, kMarker)) {
-        if (p != style && p[-1] != ';' && !IsSvgBlank(p[-1]))
-            continue;
-        const char* start = p + sizeof kMarker - 1;
-        const char* end = std::strchr(start, ')');
-        if (!end)
-            end = start + std::strlen(start);
-        id.assign(start, end);
-        return true;
-    }
-    return false;
+    value.remove_prefix(4);
+    skipBlanks();
+    if (value.empty() || value.front() != '#')
+        return false;
+    value.remove_prefix(1);
+    // The id ends at the closing parenthesis, or with the value.
+    value = value.substr(0, value.find(')'));
+    while (!value.empty() && IsSvgBlank(value.back()))
+        value.remove_suffix(1);
+    if (value.empty())
+        return false;
+    id.assign(value.data(), value.size());
+    return true;
 }
 
 SvgTransform ParseSvgRotate(const char* transform)

@@ -66,8 +66,9 @@ bool ParseSvgLength(std::string_view text, double& userUnits);
 // compared without case; empty when it is not there.
 std::string_view FindSvgStyleProperty(const char* style, const char* name);
 
-// The id of a "fill:url(#id)" in a style value.
-bool ParseSvgFillUrl(const char* style, std::string& id);
+// The id of a fill value "url(#id)", a reference to a fill defined
+// elsewhere in the file (blanks allowed around its parts).
+bool ParseSvgUrlId(std::string_view value, std::string& id);
 
 // The rotation of a transform (angle 0 without a "rotate(").
 SvgTransform ParseSvgRotate(const char* transform);

@@ -158,6 +158,78 @@ TEST_F(Reading, FillAttributes)
     EXPECT_EQ(Object(3)->GetFiller(0)->GetColor(), 0x33010203u);
 }
 
+// Other programs give a fill as an attribute or in the style, as a colour
+// or as a reference to a definition; every kind of shape takes each.
+TEST_F(Reading, EveryShapeTakesItsFillFromTheAttributeOrTheStyle)
+{
+    const struct {
+        const char* kind;
+        std::string before, after; // the element around its fill
+    } shapes[] = {
+        {"rect", "<rect x=\"1\" y=\"1\" width=\"10\" height=\"10\" ", "/>"},
+        {"circle", "<circle cx=\"5\" cy=\"5\" r=\"3\" ", "/>"},
+        {"ellipse", "<ellipse cx=\"5\" cy=\"5\" rx=\"3\" ry=\"2\" ", "/>"},
+        {"polygon", "<polygon points=\"0 0, 10 0, 10 10\" ", "/>"},
+        {"polyline", "<polyline points=\"0 0, 10 0, 10 10\" ", "/>"},
+        {"path", "<path d=\"M 0 0 L 10 0 L 10 10 z\" ", "/>"},
+        {"regular polygon", "<pq:regpoly x=\"0\" y=\"0\" pq:segments=\"5\" points=\"10 0\" ", "/>"},
+        {"spline", "<pq:spline pq:closed=\"1\" points=\"0 0, 10 0, 10 10\" ", "/>"},
+        {"group", "<g ", "><circle cx=\"5\" cy=\"5\" r=\"3\"/></g>"},
+    };
+    const struct {
+        const char* form;
+        const char* fill;
+        int32_t type;
+    } fills[] = {
+        {"solid attribute", "fill=\"#102030\" fill-opacity=\"0.5\"", FILLTYPE_SOLID},
+        {"solid style", "style=\"fill:#102030;fill-opacity:0.5\"", FILLTYPE_SOLID},
+        {"reference attribute", "fill=\"url(#g)\"", FILLTYPE_GRADIENT},
+        {"reference style", "style=\"stroke-width:1; fill: url(#g)\"", FILLTYPE_GRADIENT},
+    };
+    for (const auto& shape : shapes) {
+        for (const auto& fill : fills) {
+            SCOPED_TRACE(std::string(shape.kind) + ", " + fill.form);
+            Drawing read = EmptiedDrawing();
+            const std::string text = Document("<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" "
+                                              "y2=\"0\"/></defs>" + shape.before + fill.fill + shape.after);
+            ASSERT_TRUE(LoadSvgText(text.data(), text.size(), read.get(), nullptr).ok);
+            GL_Object* object = static_cast<GL_List*>(read->GetChild(0))->GetChild(0);
+            ASSERT_NE(object, nullptr);
+            GL_Filler* filler = object->GetFiller(0);
+            ASSERT_NE(filler, nullptr);
+            EXPECT_EQ(filler->GetType(), fill.type);
+            if (fill.type == FILLTYPE_SOLID) {
+                EXPECT_EQ(filler->GetColor(), 0x80102030u);
+            }
+        }
+    }
+}
+
+// As in CSS, the style's fill wins over the attribute; a colour attribute
+// stays as the fill of a reference that names nothing.
+TEST_F(Reading, TheStylesFillWinsOverTheAttribute)
+{
+    ASSERT_TRUE(Read("<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></defs>"
+                     "<rect width=\"10\" height=\"10\" fill=\"#ff0000\" style=\"fill:#00ff00\"/>"
+                     "<rect width=\"10\" height=\"10\" fill=\"url(#g)\" style=\"fill:none\"/>"
+                     "<rect width=\"10\" height=\"10\" fill=\"url(#g)\" style=\"fill:#0000ff\"/>"
+                     "<rect width=\"10\" height=\"10\" fill=\"#ff0000\" style=\"fill:url(#missing)\"/>"
+                     "<rect width=\"10\" height=\"10\" fill=\"#ff0000\" fill-opacity=\"0\" style=\"fill-opacity:1\"/>")
+                    .ok);
+    const uint32_t expected[] = {0xff00ff00u, 0, 0xff0000ffu, 0xffff0000u, 0xffff0000u};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        GL_Filler* filler = Object(i) ? Object(i)->GetFiller(0) : nullptr;
+        if (!expected[i]) {
+            EXPECT_EQ(filler, nullptr);
+            continue;
+        }
+        ASSERT_NE(filler, nullptr);
+        EXPECT_EQ(filler->GetType(), FILLTYPE_SOLID);
+        EXPECT_EQ(filler->GetColor(), expected[i]);
+    }
+}
+
 TEST_F(Reading, RectanglesDoNotDependOnAttributeOrder)
 {
     ASSERT_TRUE(Read("<rect width=\"10mm\" height=\"4mm\" x=\"5mm\" y=\"1mm\"/>"

@@ -124,14 +124,33 @@ TEST(SvgStyle, FindsWholePropertyNames)
     EXPECT_EQ(FindSvgStyleProperty(style, "stroke-width"), "2mm");
     EXPECT_EQ(FindSvgStyleProperty(style, "stroke-linecap"), "");
     EXPECT_EQ(FindSvgStyleProperty(nullptr, "stroke"), "");
-    std::string id;
-    ASSERT_TRUE(ParseSvgFillUrl(style, id));
-    EXPECT_EQ(id, "g1");
-    ASSERT_TRUE(ParseSvgFillUrl("fill:url(#open", id));
-    EXPECT_EQ(id, "open");
-    EXPECT_FALSE(ParseSvgFillUrl("fill: url(#spaced)", id));
-    EXPECT_FALSE(ParseSvgFillUrl("stroke-fill:url(#x)", id));
-    EXPECT_FALSE(ParseSvgFillUrl(nullptr, id));
+}
+
+// A fill reference, as a style's "fill" or a fill attribute gives it.
+TEST(SvgStyle, FillReferencesGiveTheirId)
+{
+    auto styleId = [](const char* style) {
+        std::string id;
+        return ParseSvgUrlId(FindSvgStyleProperty(style, "fill"), id) ? id : std::string("(none)");
+    };
+    EXPECT_EQ(styleId("-inkscape-stroke:none;fill:url(#g1);STROKE : #ff0000"), "g1");
+    EXPECT_EQ(styleId("fill:url(#open"), "open");
+    EXPECT_EQ(styleId("fill: url(#spaced) ;stroke:none"), "spaced");
+    EXPECT_EQ(styleId("stroke-fill:url(#x)"), "(none)");
+    EXPECT_EQ(styleId("fill:#ff0000"), "(none)");
+    EXPECT_EQ(styleId(nullptr), "(none)");
+    const struct {
+        const char* value;
+        const char* id;
+    } attributes[] = {{"url(#a)", "a"}, {" url( #b ) ", "b"}, {"url(#)", nullptr},
+                      {"url(b)", nullptr}, {"#ff0000", nullptr}, {"none", nullptr}, {"", nullptr}};
+    for (const auto& a : attributes) {
+        std::string id;
+        EXPECT_EQ(ParseSvgUrlId(a.value, id), a.id != nullptr) << a.value;
+        if (a.id) {
+            EXPECT_EQ(id, a.id) << a.value;
+        }
+    }
 }
 
 TEST(SvgRotate, ReadsTheAngleOfTheFirstRotate)
