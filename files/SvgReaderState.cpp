@@ -367,9 +367,8 @@ void SvgReaderState::LoadPicture(GL_PictureFiller* filler, const std::string& pa
             const uint64_t size = uint64_t(loaded.width) * loaded.height;
             const std::string pixels = std::to_string(loaded.width) + " x " + std::to_string(loaded.height);
             if (size > kMaxPicturePixels)
-                refusedPictures += "The picture \"" + path + "\" was left out: its " + pixels +
-                                   " pixels are more than the " + std::to_string(kMaxPicturePixels / 1000000) +
-                                   " million a picture may have.\n";
+                refusedPictures += "The picture \"" + path + "\" was left out: " +
+                                   PictureRefusalReason(PictureStatus::TooLarge, loaded, std::string()) + ".\n";
             else
                 refusedPictures += "The picture \"" + path + "\" was left out: with its " + pixels +
                                    " pixels the drawing's pictures would have more than the " +

@@ -68,19 +68,24 @@ void GL_PictureFiller::Fill(RenderBuffer* rb)
         rb->FillPicture(rows, angle);
 }
 
-void GL_PictureFiller::Load(const char* path)
+bool GL_PictureFiller::Load(const char* path)
 {
-    Load(std::string(path ? path : ""));
+    return Load(std::string(path ? path : ""));
 }
 
-void GL_PictureFiller::Load(const std::string& path)
+bool GL_PictureFiller::Load(const std::string& path, std::string* reason)
 {
-    fileName = path;
     LoadedPicture picture;
-    if (LoadPictureFile(path, picture) != PictureStatus::Loaded)
-        return;
+    std::string error;
+    const PictureStatus status = LoadPictureFile(path, picture, &error);
+    if (status != PictureStatus::Loaded) {
+        if (reason)
+            *reason = PictureRefusalReason(status, picture, error);
+        return false;
+    }
     const uint32_t w = picture.width, h = picture.height, d = picture.depth;
     SetPicture(path, std::make_shared<const std::vector<uint8_t>>(std::move(picture.pixels)), w, h, d);
+    return true;
 }
 
 void GL_PictureFiller::SetPicture(const std::string& path, Pixels decoded, uint32_t w, uint32_t h, uint32_t d)

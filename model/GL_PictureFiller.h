@@ -28,11 +28,14 @@ public:
     int32_t GetType() override;
     void Fill(RenderBuffer* rb) override;
 
-    // Stores the path first, then loads the picture. A file that is no
-    // regular file or cannot be decoded leaves the previous picture (or
-    // none) in place; nothing is reported.
-    void Load(const char* path);
-    void Load(const std::string& path);
+    // Loads the picture at path and takes its name; true when it did. A
+    // picture refused (no regular file, not read or decoded, more pixels
+    // than a picture may have) changes nothing: the filler keeps its
+    // picture and its name, which a save would otherwise write for a
+    // picture it does not show. reason, when given, then gets why, in
+    // words for the user.
+    bool Load(const char* path);
+    bool Load(const std::string& path, std::string* reason = nullptr);
     using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
     // Stores the path and takes a picture decoded already, packed as the
     // pixels are (width x height x 4 bytes; anything else leaves the

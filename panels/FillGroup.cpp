@@ -27,6 +27,7 @@ enum : int32_t {
     TXT_CROP_LEFT = 68,
     TXT_CROP_BOTTOM = 69,
     TXT_CROP_RIGHT = 70,
+    TXT_OK = 86,
 };
 
 constexpr LONG kAlphaWeight = 1000;
@@ -344,7 +345,14 @@ void FillGroup::PictureChosen(Object* obj, FillGroupData* d, const char* text)
     if (!filler || filler->GetType() != FILLTYPE_PICTURE || !text || !*text)
         return;
     auto* picture = static_cast<GL_PictureFiller*>(filler);
-    picture->Load(PicturePath(text));
+    const std::string path = PicturePath(text);
+    std::string reason;
+    if (!picture->Load(path, &reason)) {
+        // The field names the picture the fill still has.
+        nnset(d->fileString, MUIA_String_Contents, picture->GetFileName());
+        Tell(obj, "The picture \"" + path + "\" cannot be used: " + reason + ".");
+        return;
+    }
     ResetCropSliders(d, static_cast<LONG>(picture->GetCropRight()), static_cast<LONG>(picture->GetCropBottom()));
     Changed(obj, object);
 }
@@ -406,6 +414,12 @@ void FillGroup::Changed(Object* obj, GL_Object* object)
 {
     object->MarkModified();
     RefreshCanvas(obj);
+}
+
+void FillGroup::Tell(Object* obj, const std::string& text)
+{
+    const std::string gadgets = std::string("*") + GetString(TXT_OK);
+    MUI_Request(_app(obj), _win(obj), 0, nullptr, gadgets.c_str(), "%s", text.c_str());
 }
 
 void FillGroup::RefreshCanvas(Object* obj)

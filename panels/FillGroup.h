@@ -84,5 +84,6 @@ private:
     static void PictureSetting(Object* obj, FillGroupData* d, Tag attr, LONG value);
     static void ResetCropSliders(FillGroupData* d, LONG width, LONG height);
     static void Changed(Object* obj, GL_Object* object);
+    static void Tell(Object* obj, const std::string& text);
     static void RefreshCanvas(Object* obj);
 };

@@ -253,3 +253,15 @@ inline PictureStatus LoadPictureFile(const std::string& path, LoadedPicture& out
     g_object_unref(loader);
     return status;
 }
+
+// Why LoadPictureFile refused a picture, in the words the user is told
+// after the picture's name: the size of one with more pixels than a
+// picture may have, else the reason the load gave.
+inline std::string PictureRefusalReason(PictureStatus status, const LoadedPicture& refused, const std::string& error)
+{
+    if (status == PictureStatus::TooLarge)
+        return "its " + std::to_string(refused.width) + " x " + std::to_string(refused.height) +
+               " pixels are more than the " + std::to_string(kMaxPicturePixels / 1000000) +
+               " million a picture may have";
+    return error.empty() ? "not a picture" : error;
+}

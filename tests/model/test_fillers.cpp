@@ -283,8 +283,8 @@ TEST_F(PictureFiles, CropSettersRefuseEdgesOutsideThePicture)
     }
 }
 
-// What cannot be read leaves the picture as it was, but the name is kept;
-// a pipe or a folder is never opened, so the load cannot hang.
+// What cannot be read changes nothing, name and picture, and says why; a
+// pipe or a folder is never opened, so the load cannot hang.
 TEST_F(PictureFiles, UnreadableFilesKeepThePreviousPicture)
 {
     std::string fifo = dir + "/pipe.png";
@@ -293,17 +293,21 @@ TEST_F(PictureFiles, UnreadableFilesKeepThePreviousPicture)
     const std::string bad[] = {dir + "/missing.png", dir, fifo, MakeFile("garbage.png", "no picture here"),
                                MakeFile("empty.png", ""), ""};
     GL_PictureFiller p;
-    p.Load(MakePng("red.png", 3, 1, OpaqueRed));
+    const std::string red = MakePng("red.png", 3, 1, OpaqueRed);
+    EXPECT_TRUE(p.Load(red));
     for (const std::string& path : bad) {
         SCOPED_TRACE(path);
-        p.Load(path);
-        EXPECT_EQ(p.GetFileName(), path);
+        std::string reason;
+        EXPECT_FALSE(p.Load(path, &reason));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(p.GetFileName(), red);
         EXPECT_EQ(p.GetWidth(), 3u);
         ASSERT_NE(p.GetPixels(), nullptr);
         EXPECT_EQ(p.GetPixels()[1], 0xff);
     }
     GL_PictureFiller none;
-    none.Load(fifo);
+    EXPECT_FALSE(none.Load(fifo));
+    EXPECT_STREQ(none.GetFileName(), "");
     EXPECT_EQ(none.GetPixels(), nullptr);
     EXPECT_EQ(none.GetWidth(), 0u);
 }
@@ -314,8 +318,9 @@ TEST_F(PictureFiles, FileNameOfAnyLengthIsKeptWhole)
     GL_PictureFiller p;
     p.SetFileName(longName.c_str());
     EXPECT_EQ(p.GetFileName(), longName);
-    std::string deep = dir + "/" + std::string(200, 'd') + ".png";
-    p.Load(deep);
+    const std::string deepName = std::string(200, 'd') + ".png";
+    std::string deep = MakePng(deepName.c_str(), 1, 1, OpaqueRed);
+    EXPECT_TRUE(p.Load(deep));
     EXPECT_EQ(p.GetFileName(), deep);
 }
 

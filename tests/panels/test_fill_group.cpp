@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -309,7 +310,6 @@ TEST_F(FillGroupTest, AFileNameTypedIntoTheFieldIsLoadedInPlace)
     const Case cases[] = {
         {"red.png", here + "/red.png", 5, 3},  // looked up in the current directory
         {red.c_str(), red, 5, 3},
-        {"missing.png", here + "/missing.png", 0, 0},
     };
     for (const Case& c : cases) {
         Select(new GL_PictureFiller());
@@ -336,6 +336,61 @@ TEST_F(FillGroupTest, AFileNameTypedIntoTheFieldIsLoadedInPlace)
     EXPECT_EQ(Filler()->GetType(), FILLTYPE_SOLID);
     EXPECT_EQ(Refreshes(), 0);
     fs::current_path(before);
+}
+
+// A picture that cannot be had is told once, naming the file; the filler
+// keeps its picture and its name, and nothing else changes.
+TEST_F(FillGroupTest, ARefusedPictureIsToldAndChangesNothing)
+{
+    const std::string red = MakePng("red.png", 5, 3);
+    // A picture file whose header claims 40000 x 40000 pixels.
+    std::string huge = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+                       std::string("\0\0\x9c\x40\0\0\x9c\x40\x08\x06\0\0\0", 13) +
+                       std::string("\x51\x0c\x0e\x05", 4) + std::string("\0\0\0\x40IDAT", 8) + std::string(64, 'x');
+    const struct {
+        const char* name;
+        std::string bytes; // none: no such file
+        const char* told;
+    } cases[] = {
+        {"huge.png", huge, "40000 x 40000 pixels are more than the 50 million a picture may have"},
+        {"missing.png", "", "cannot be opened"},
+        {"text.png", "no picture here", ""},
+        {"folder", "", "not a regular file"},
+    };
+    fs::create_directories(folder / "folder");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / c.name).string();
+        if (!c.bytes.empty()) {
+            FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+            std::fclose(file);
+        }
+        Select(new GL_PictureFiller());
+        auto* picture = static_cast<GL_PictureFiller*>(Filler());
+        mui::UserTyped(Data()->fileString, red.c_str());
+        mui::UserAcknowledged(Data()->fileString);
+        ASSERT_EQ(picture->GetWidth(), 5u);
+        EXPECT_TRUE(mui::headless::TakeRequests().empty());
+        Restart();
+
+        mui::UserTyped(Data()->fileString, path.c_str());
+        mui::UserAcknowledged(Data()->fileString);
+
+        const auto told = mui::headless::TakeRequests();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].text.find("\"" + path + "\""), std::string::npos) << told[0].text;
+        EXPECT_NE(told[0].text.find(c.told), std::string::npos) << told[0].text;
+        EXPECT_EQ(Filler(), picture);
+        EXPECT_EQ(picture->GetFileName(), red);
+        EXPECT_EQ(picture->GetWidth(), 5u);
+        EXPECT_NE(picture->GetPixels(), nullptr);
+        EXPECT_EQ(FileText(), red) << "the field names the picture the fill has";
+        ExpectCropSliders(5, 3);
+        EXPECT_EQ(Refreshes(), 0);
+        EXPECT_EQ(project->IsModified(), 0);
+    }
 }
 
 TEST_F(FillGroupTest, ColourAndAlphaEditsChangeTheFillerInPlace)
