@@ -23,8 +23,11 @@ namespace {
 constexpr const char* kMirrorKey = "penumbrix-mirror";
 
 constexpr GdkEventMask kInputEvents = static_cast<GdkEventMask>(
-    GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
-    GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
+    GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+    GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
+
+// Set on a widget once it reports the pointer coming in.
+constexpr const char* kEnterKey = "penumbrix-enter";
 
 GdkCursor* MakeCursor(GdkDisplay* display, ULONG type)
 {
@@ -117,6 +120,8 @@ GtkWindowView::GtkWindowView(GtkBackend& backend, Object* windowObject, Window* 
     g_signal_connect(toplevel_, "button-press-event", G_CALLBACK(OnButton), this);
     g_signal_connect(toplevel_, "button-release-event", G_CALLBACK(OnButton), this);
     g_signal_connect(toplevel_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(toplevel_, "enter-notify-event", G_CALLBACK(OnEnter), this);
+    g_signal_connect(content_, "enter-notify-event", G_CALLBACK(OnEnter), this);
     g_signal_connect(toplevel_, "scroll-event", G_CALLBACK(OnScroll), this);
     g_signal_connect(toplevel_, "key-press-event", G_CALLBACK(OnKey), this);
     g_signal_connect(toplevel_, "key-release-event", G_CALLBACK(OnKey), this);
@@ -394,6 +399,12 @@ void GtkWindowView::Place(GtkMirror* mirror, GtkWidget* container, int x, int y,
         return;
     mirror->SetView(this);
     g_object_set_data(G_OBJECT(widget), kMirrorKey, mirror);
+    if (mirror->PassesPointerInput() && !g_object_get_data(G_OBJECT(widget), kEnterKey)) {
+        // Crossing events go to the widget's own window only, never up.
+        g_object_set_data(G_OBJECT(widget), kEnterKey, GINT_TO_POINTER(1));
+        gtk_widget_add_events(widget, GDK_ENTER_NOTIFY_MASK);
+        g_signal_connect(widget, "enter-notify-event", G_CALLBACK(OnMirrorEnter), mirror);
+    }
     if (gtk_widget_get_parent(widget) != container) {
         if (GtkWidget* parent = gtk_widget_get_parent(widget))
             gtk_container_remove(GTK_CONTAINER(parent), widget);
@@ -584,6 +595,27 @@ gboolean GtkWindowView::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer sel
     view->polledX_ = view->polledY_ = -100000;
     view->Deliver(IDCMP_MOUSEMOVE, IECODE_NOBUTTON, QualifierFromState(event->state), x, y);
     return FALSE;
+}
+
+// A move that takes the pointer from one part of the window into another
+// (off a tool bar button onto the canvas) comes from GDK as crossing events
+// only, without a motion: the layer learns of it from the enter.
+gboolean GtkWindowView::OnEnter(GtkWidget*, GdkEventCrossing* event, gpointer self)
+{
+    auto* view = static_cast<GtkWindowView*>(self);
+    if (view->backend_.InputBlocked())
+        return FALSE;
+    int x = 0, y = 0;
+    view->ContentPoint(event->x_root, event->y_root, x, y);
+    view->polledX_ = view->polledY_ = -100000;
+    view->Deliver(IDCMP_MOUSEMOVE, IECODE_NOBUTTON, QualifierFromState(event->state), x, y);
+    return FALSE;
+}
+
+gboolean GtkWindowView::OnMirrorEnter(GtkWidget* widget, GdkEventCrossing* event, gpointer mirror)
+{
+    GtkWindowView* view = static_cast<GtkMirror*>(mirror)->View();
+    return view ? OnEnter(widget, event, view) : FALSE;
 }
 
 gboolean GtkWindowView::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self)

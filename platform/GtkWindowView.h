@@ -73,6 +73,8 @@ private:
     static void OnPressedAnywhere(GtkGestureMultiPress*, gint presses, gdouble x, gdouble y, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static gboolean OnEnter(GtkWidget*, GdkEventCrossing* event, gpointer self);
+    static gboolean OnMirrorEnter(GtkWidget*, GdkEventCrossing* event, gpointer mirror);
     static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);

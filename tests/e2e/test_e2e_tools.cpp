@@ -163,14 +163,13 @@ TEST_F(ToolsEndToEnd, AGroupIsDraggedWithTheObjectWindowOpenAndThePointerShowsTh
 
     // The shape over the page with the rectangle tool; then the edit tool,
     // chosen by its button, and the pointer onto the group's centre handle
-    // in a few moves.
+    // in one move.
     ASSERT_TRUE(program->Xdotool(e2e::MoveTo(At(100, 100)) + " sleep 0.3 " + e2e::MoveTo(At(101, 100)) + " sleep 0.3"));
     const std::string plain = PointerShape(display->Name());
     const Spot edit = ToolButton(window, "edit");
     ASSERT_GE(edit.x, 0) << "no edit tool button";
     ASSERT_TRUE(program->Xdotool(e2e::MoveTo(edit) + " click 1 sleep 1"));
-    ASSERT_TRUE(program->Xdotool(e2e::MoveTo(At(30, 30)) + " sleep 0.2 " + e2e::MoveTo(At(34, 30)) + " sleep 0.2 " +
-                                 e2e::MoveTo(At(35, 30))));
+    ASSERT_TRUE(program->Xdotool(e2e::MoveTo(At(35, 30))));
     std::string overHandle;
     EXPECT_TRUE(WaitUntil([&] { return (overHandle = PointerShape(display->Name())) != plain; }, 3))
         << "the pointer shape stays " << plain << " over the centre handle right after the tool change";

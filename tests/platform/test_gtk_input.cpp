@@ -130,6 +130,34 @@ TEST_F(GtkInputTest, PointerMovesArriveAndTicksReachTheActiveWindow)
     }));
 }
 
+// GDK turns a move from one widget's window into another's into crossing
+// events alone: the first move off a button onto the area is such a move.
+TEST_F(GtkInputTest, TheFirstMoveOffAButtonOntoTheAreaArrives)
+{
+    Object* button = MUI_MakeObject(MUIO_Button, "Tool");
+    probe_ = NewObject(ProbeClass()->mcc_Class, nullptr, TAG_DONE);
+    Object* root = MUI_NewObject(MUIC_Group, MUIA_Group_Horiz, TRUE, MUIA_Group_Child, button, MUIA_Group_Child,
+                                 probe_, TAG_DONE);
+    window_ = OpenWindowWith(root);
+    ASSERT_TRUE(Mapped(window_));
+    RealClick(WidgetOf(button), 5, 5);
+    GtkWidget* area = WidgetOf(probe_);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(area), &ox, &oy);
+    ProbeInput(probe_).clear();
+    for (int step = 0; step < 2; ++step) {
+        // Onto the area in one move; then back onto the button for another round.
+        const std::string move = "xdotool mousemove --sync " + std::to_string(ox + 20 + step) + " " +
+                                 std::to_string(oy + 15);
+        ASSERT_EQ(std::system(move.c_str()), 0);
+        EXPECT_TRUE(RunUntil([&] {
+            const RecordedInput* m = Last(IDCMP_MOUSEMOVE, IECODE_NOBUTTON);
+            return m && m->x == _left(probe_) + 20 + step && m->y == _top(probe_) + 15;
+        }, 1000)) << "move " << step << " onto the area did not arrive";
+        RealClick(WidgetOf(button), 5, 5);
+    }
+}
+
 TEST_F(GtkInputTest, NothingReachesTheWindowWhileAModalDialogRuns)
 {
     OpenProbe();
