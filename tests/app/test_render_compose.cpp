@@ -98,6 +98,30 @@ void MoveRectangle(GL_Rectangle* rectangle, double x1, double y1, double x2, dou
     rectangle->SetCorner2(x2, y2);
 }
 
+// A drawing big enough for the lazy prepare: 6,000 small filled and stroked
+// rectangles of every join over the top left of the page, seeded.
+std::vector<GL_Rectangle*> AddBigDrawing(GL_Project& project, uint32_t seed)
+{
+    uint32_t state = seed;
+    auto next = [&](double lo, double hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
+    };
+    std::vector<GL_Rectangle*> all;
+    for (int i = 0; i < 6000; ++i) {
+        const double x = next(0, 95), y = next(0, 70);
+        GL_Rectangle* r = FilledRectangle(x, y, x + next(0.5, 6), y + next(0.5, 6),
+                                          0x80000000u | uint32_t(next(0, 0xffffff)));
+        LineStyle style = r->GetStyle();
+        style.width = next(0.1, 1.0);
+        style.join = i % 3;
+        r->SetStyle(style);
+        project.Add(r);
+        all.push_back(r);
+    }
+    return all;
+}
+
 // Fills blend their channels as (c + 1) / 256, so a filled pixel may be a
 // step off its colour.
 MATCHER_P(Near, colour, "")
@@ -411,24 +435,7 @@ TEST_F(RenderComposeTest, AnObjectTakenOutIsPaintedOverOnlyWhereItShowed)
 // gives.
 TEST_F(RenderComposeTest, ABigDrawingPreparesOnlyWhereTheDragsGoWithTheSameBytes)
 {
-    uint32_t state = 11;
-    auto next = [&](double lo, double hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
-    };
-    GL_Rectangle* moving = nullptr;
-    for (int i = 0; i < 6000; ++i) {
-        const double x = next(0, 95), y = next(0, 70);
-        GL_Rectangle* r = FilledRectangle(x, y, x + next(0.5, 6), y + next(0.5, 6),
-                                          0x80000000u | uint32_t(next(0, 0xffffff)));
-        LineStyle style = r->GetStyle();
-        style.width = next(0.1, 1.0);
-        style.join = i % 3;
-        r->SetStyle(style);
-        project.Add(r);
-        if (i == 3000)
-            moving = r;
-    }
+    GL_Rectangle* moving = AddBigDrawing(project, 11)[3000];
     MoveRectangle(moving, 10, 10, 30, 25);
     FakeCanvas lazy(400, 300);
     FakeCanvas reference(400, 300);
@@ -461,23 +468,7 @@ TEST_F(RenderComposeTest, ABigDrawingPreparesOnlyWhereTheDragsGoWithTheSameBytes
 // tool's step (a panel's refresh), the whole page is rendered.
 TEST_F(RenderComposeTest, AToolsStepOverABigDrawingEndsWithARenderOfWhereItsObjectWent)
 {
-    uint32_t state = 5;
-    auto next = [&](double lo, double hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
-    };
-    std::vector<GL_Rectangle*> all;
-    for (int i = 0; i < 6000; ++i) {
-        const double x = next(0, 95), y = next(0, 70);
-        GL_Rectangle* r = FilledRectangle(x, y, x + next(0.5, 6), y + next(0.5, 6),
-                                          0x80000000u | uint32_t(next(0, 0xffffff)));
-        LineStyle style = r->GetStyle();
-        style.width = next(0.1, 1.0);
-        style.join = i % 3;
-        r->SetStyle(style);
-        project.Add(r);
-        all.push_back(r);
-    }
+    const std::vector<GL_Rectangle*> all = AddBigDrawing(project, 5);
     GL_Rectangle* moving = all[2500];
     FakeCanvas canvas(400, 300);
     // Painted directly: a render of another canvas would take the record of
