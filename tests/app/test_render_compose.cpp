@@ -98,6 +98,28 @@ void MoveRectangle(GL_Rectangle* rectangle, double x1, double y1, double x2, dou
     rectangle->SetCorner2(x2, y2);
 }
 
+// Rows in which the two buffers' pixels differ.
+int DifferingRows(const RenderBuffer& a, const RenderBuffer& b)
+{
+    int differing = 0;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        differing += std::memcmp(a.GetPixels() + size_t(y) * a.GetStride(), b.GetPixels() + size_t(y) * b.GetStride(),
+                                 4 * size_t(a.GetWidth())) != 0;
+    return differing;
+}
+
+// What a full render leaves in the canvas buffer, painted directly (a
+// render of another canvas would take the record of what the canvas shows).
+int DifferingFromAFullRender(const RenderBuffer& shown, GL_Project& project)
+{
+    RenderBuffer reference(shown.GetWidth(), shown.GetHeight());
+    reference.CopyView(&shown);
+    reference.Clear(RENDER_BACKGROUND_COLOUR);
+    reference.FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+    project.DrawContent(&reference);
+    return DifferingRows(shown, reference);
+}
+
 // A drawing big enough for the lazy prepare: 6,000 small filled and stroked
 // rectangles of every join over the top left of the page, seeded.
 std::vector<GL_Rectangle*> AddBigDrawing(GL_Project& project, uint32_t seed)
@@ -394,7 +416,6 @@ TEST_F(RenderComposeTest, RendersInBandsPaintTheBytesOfOneThread)
 TEST_F(RenderComposeTest, AnObjectTakenOutIsPaintedOverOnlyWhereItShowed)
 {
     FakeCanvas canvas(400, 300);
-    FakeCanvas reference(400, 300);
     GL_Rectangle* below = FilledRectangle(5, 5, 60, 60, 0x8000ff00);
     GL_Rectangle* gone = FilledRectangle(10, 10, 30, 30, 0xc0ff0000);
     GL_Rectangle* above = FilledRectangle(25, 25, 45, 45, 0x800000ff);
@@ -408,14 +429,7 @@ TEST_F(RenderComposeTest, AnObjectTakenOutIsPaintedOverOnlyWhereItShowed)
     const Redraw r = canvas.redraws[0];
     EXPECT_LE(r.x2 - r.x1, 4 * 20 + 16);
     EXPECT_LE(r.y2 - r.y1, 4 * 20 + 16);
-    Render(reference, nullptr, MUIV_Application_Render_All);
-    const RenderBuffer& a = canvas.buffer;
-    const RenderBuffer& b = reference.buffer;
-    int differing = 0;
-    for (int32_t y = 0; y < a.GetHeight(); ++y)
-        differing += std::memcmp(a.GetPixels() + size_t(y) * a.GetStride(), b.GetPixels() + size_t(y) * b.GetStride(),
-                                 4 * size_t(a.GetWidth())) != 0;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingFromAFullRender(canvas.buffer, project), 0);
 
     // After a drag the canvas shows no full render: the whole page again.
     Render(canvas, above, MUIV_Application_Render_Prepare);
@@ -471,19 +485,7 @@ TEST_F(RenderComposeTest, AToolsStepOverABigDrawingEndsWithARenderOfWhereItsObje
     const std::vector<GL_Rectangle*> all = AddBigDrawing(project, 5);
     GL_Rectangle* moving = all[2500];
     FakeCanvas canvas(400, 300);
-    // Painted directly: a render of another canvas would take the record of
-    // what the canvas shows.
-    auto sameAsFullRender = [&] {
-        RenderBuffer reference(400, 300);
-        reference.Clear(RENDER_BACKGROUND_COLOUR);
-        reference.FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
-        project.DrawContent(&reference);
-        int differing = 0;
-        for (int32_t y = 0; y < 300; ++y)
-            differing += std::memcmp(canvas.buffer.GetPixels() + size_t(y) * canvas.buffer.GetStride(),
-                                     reference.GetPixels() + size_t(y) * reference.GetStride(), 4 * 400) != 0;
-        return differing == 0;
-    };
+    auto sameAsFullRender = [&] { return DifferingFromAFullRender(canvas.buffer, project) == 0; };
     auto dragTo = [&](double x, double y) {
         MoveRectangle(moving, x, y, x + 12, y + 8);
         Render(canvas, moving, MUIV_Application_Render_Drag);
@@ -542,14 +544,6 @@ TEST_F(RenderComposeTest, APrepareAgainAtTheFirstStepKeepsThePlaceTheObjectLeft)
         Render(canvas, moving, MUIV_Application_Render_Drag);
         ExpectToolRedraw(canvas.obj);
         Render(canvas, nullptr, MUIV_Application_Render_All);
-        RenderBuffer reference(400, 300);
-        reference.Clear(RENDER_BACKGROUND_COLOUR);
-        reference.FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
-        project.DrawContent(&reference);
-        int differing = 0;
-        for (int32_t y = 0; y < 300; ++y)
-            differing += std::memcmp(canvas.buffer.GetPixels() + size_t(y) * canvas.buffer.GetStride(),
-                                     reference.GetPixels() + size_t(y) * reference.GetStride(), 4 * 400) != 0;
-        EXPECT_EQ(differing, 0) << "grab " << grab;
+        EXPECT_EQ(DifferingFromAFullRender(canvas.buffer, project), 0) << "grab " << grab;
     }
 }
