@@ -585,15 +585,19 @@ gboolean GtkWindowView::OnButton(GtkWidget*, GdkEventButton* event, gpointer sel
     return TRUE;
 }
 
+void GtkWindowView::PointerMoved(double xRoot, double yRoot, guint state)
+{
+    if (backend_.InputBlocked())
+        return;
+    int x = 0, y = 0;
+    ContentPoint(xRoot, yRoot, x, y);
+    polledX_ = polledY_ = -100000;
+    Deliver(IDCMP_MOUSEMOVE, IECODE_NOBUTTON, QualifierFromState(state), x, y);
+}
+
 gboolean GtkWindowView::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self)
 {
-    auto* view = static_cast<GtkWindowView*>(self);
-    if (view->backend_.InputBlocked())
-        return FALSE;
-    int x = 0, y = 0;
-    view->ContentPoint(event->x_root, event->y_root, x, y);
-    view->polledX_ = view->polledY_ = -100000;
-    view->Deliver(IDCMP_MOUSEMOVE, IECODE_NOBUTTON, QualifierFromState(event->state), x, y);
+    static_cast<GtkWindowView*>(self)->PointerMoved(event->x_root, event->y_root, event->state);
     return FALSE;
 }
 
@@ -602,13 +606,7 @@ gboolean GtkWindowView::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer sel
 // only, without a motion: the layer learns of it from the enter.
 gboolean GtkWindowView::OnEnter(GtkWidget*, GdkEventCrossing* event, gpointer self)
 {
-    auto* view = static_cast<GtkWindowView*>(self);
-    if (view->backend_.InputBlocked())
-        return FALSE;
-    int x = 0, y = 0;
-    view->ContentPoint(event->x_root, event->y_root, x, y);
-    view->polledX_ = view->polledY_ = -100000;
-    view->Deliver(IDCMP_MOUSEMOVE, IECODE_NOBUTTON, QualifierFromState(event->state), x, y);
+    static_cast<GtkWindowView*>(self)->PointerMoved(event->x_root, event->y_root, event->state);
     return FALSE;
 }
 

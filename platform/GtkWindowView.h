@@ -84,6 +84,7 @@ private:
 
     bool AllocateSurface(int width, int height);
     void Deliver(ULONG cls, UWORD code, UWORD qualifier, int x, int y);
+    void PointerMoved(double xRoot, double yRoot, guint state);
     void ContentPoint(double rootX, double rootY, int& x, int& y) const;
     // Whether a pointer event on this widget belongs to the layer (it did
     // not land on a native widget that handles the pointer itself).
