@@ -37,6 +37,11 @@ struct ColorStop;
 // Coordinates handed to the primitives are millimetres; they are truncated to
 // whole pixels before they enter the path. Non-finite coordinates are
 // dropped silently: nothing of that primitive is added.
+//
+// The sources follow these concerns: RenderBuffer.cpp the surface (making
+// the buffer and its band views, the view transform, the dirty rectangle,
+// whole pixels), RenderBufferPaths.cpp path building, RenderBufferPainting.cpp
+// painting and measuring, RenderBufferMarks.cpp the construction marks.
 class RenderBuffer {
 public:
     // How far a sharp join may reach, in half line widths, before it is cut.
