@@ -169,8 +169,9 @@ public:
     // Fills the current path; closes its last sub-path first, and that close
     // stays for the stroke. Channels become (c + 1) / 256.
     void Fill(uint32_t colour);
-    // Fills the current path with a picture (bytes A, R, G, B) scaled to
-    // cover the path's box and turned by angle.
+    // Fills the current path with a picture (bytes A, R, G, B) turned by
+    // angle, scaled to cover the path's box in the picture's orientation and
+    // centred on it.
     void FillPicture(agg::rendering_buffer picture, double angle);
     // Gradient fills are stored and saved but not rasterised: draws nothing.
     void FillGradient(const GradientVector* vector, int32_t count, const ColorStop* stops);

@@ -72,30 +72,33 @@ void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
     const double w = picture.width();
     const double h = picture.height();
     if (w <= 0 || h <= 0 || PathMissesBand(0.0)) return;
-    double x1, y1, x2, y2;
-    if (!agg::bounding_rect_single(path, 0, &x1, &y1, &x2, &y2)) return;
+    // The outline's box in the picture's own orientation: the picture is
+    // scaled to cover it in both directions and centred on it, so it covers
+    // the whole outline at any turn (the middle of the unturned box is not
+    // that centre once a lopsided outline is turned).
     agg::trans_affine unturn = agg::trans_affine_rotation(-angle);
     agg::conv_transform<agg::path_storage> unturned(path, unturn);
     double u1, v1, u2, v2;
     if (!agg::bounding_rect_single(unturned, 0, &u1, &v1, &u2, &v2)) return;
     const double s = std::max((u2 - u1) / w, (v2 - v1) / h);
     if (!(s > 0.0) || !Finite(s)) return;
-    // The reference point sits one pixel up and left of the picture's centre;
-    // pictures under two pixels are centred instead, so they still cover.
-    const double refX = w >= 2 ? (w - 2) / 2 : w / 2;
-    const double refY = h >= 2 ? (h - 2) / 2 : h / 2;
-    agg::trans_affine place = agg::trans_affine_translation(-refX, -refY);
+    agg::trans_affine place = agg::trans_affine_translation(-w / 2, -h / 2);
     place *= agg::trans_affine_scaling(s);
+    place *= agg::trans_affine_translation((u1 + u2) / 2, (v1 + v2) / 2);
     place *= agg::trans_affine_rotation(angle);
-    place *= agg::trans_affine_translation((x1 + x2) / 2, (y1 + y2) / 2);
     place.invert();
 
     using Source = agg::pixfmt_argb32;
-    using Accessor = agg::image_accessor_clip<Source>;
+    // Samples that round just past the picture's edge (the pipeline keeps
+    // 1/256 of a picture pixel, which at close zoom is less than one buffer
+    // pixel), and the anti-aliased rim of the outline, take the nearest
+    // edge pixel: the picture covers the outline, so nothing in it is left
+    // unpainted.
+    using Accessor = agg::image_accessor_clone<Source>;
     using Interpolator = agg::span_interpolator_linear<>;
     using SpanGenerator = agg::span_image_filter_rgba_nn<Accessor, Interpolator>;
     Source source(picture);
-    Accessor accessor(source, agg::rgba8(0, 0, 0, 0));
+    Accessor accessor(source);
     Interpolator interpolator(place);
     SpanGenerator spans(accessor, interpolator);
     agg::span_allocator<agg::rgba8> allocator;

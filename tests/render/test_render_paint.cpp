@@ -230,11 +230,11 @@ TEST(RenderStroke, JoinsAndCaps)
     }
 }
 
-TEST(RenderFillPicture, PictureCoversTheBoxFromItsReferencePoint)
+TEST(RenderFillPicture, PictureCoversTheBoxCentred)
 {
     // 4 x 4 opaque red picture, a 40 x 40 pixel square: scale 10; the
-    // reference point (1, 1) sits at the square's centre (60, 60), so the
-    // picture spans 50 .. 90 and the strip 40 .. 50 stays uncovered.
+    // picture's centre sits on the square's centre (60, 60), so it spans
+    // 40 .. 80 and covers the square to every edge.
     std::vector<uint8_t> picture(4 * 4 * 4);
     for (size_t i = 0; i < picture.size(); i += 4) {
         picture[i] = 0xFF;
@@ -247,18 +247,19 @@ TEST(RenderFillPicture, PictureCoversTheBoxFromItsReferencePoint)
     rb.Clear(0xFFFFFFFF);
     AddSquare(rb, 10, 10, 20, 20);
     rb.FillPicture(rows, 0.0);
-    EXPECT_EQ(PixelAt(rb, 65, 65), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(rb, 78, 78), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(rb, 45, 65), 0xFFFFFFFFu);
-    EXPECT_EQ(PixelAt(rb, 65, 45), 0xFFFFFFFFu);
-    EXPECT_EQ(PixelAt(rb, 85, 65), 0xFFFFFFFFu) << "only inside the path";
+    for (int edge : {40, 79}) {
+        EXPECT_EQ(PixelAt(rb, edge, 60), 0xFFFF0000u) << edge;
+        EXPECT_EQ(PixelAt(rb, 60, edge), 0xFFFF0000u) << edge;
+    }
+    EXPECT_EQ(PixelAt(rb, 39, 60), 0xFFFFFFFFu) << "only inside the path";
+    EXPECT_EQ(PixelAt(rb, 80, 60), 0xFFFFFFFFu) << "only inside the path";
     EXPECT_GT(rb.GetPath().total_vertices(), 0u);
 }
 
 TEST(RenderFillPicture, PictureColumnsLandInOrderAndTurn)
 {
     // 4 x 4 picture with columns red, red, blue, blue over the 40 x 40 square:
-    // s = 10, column u covers 50 + 10 u .. 60 + 10 u.
+    // s = 10, column u covers 40 + 10 u .. 50 + 10 u.
     std::vector<uint8_t> picture(4 * 4 * 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -273,20 +274,19 @@ TEST(RenderFillPicture, PictureColumnsLandInOrderAndTurn)
     rb.Clear(0xFFFFFFFF);
     AddSquare(rb, 10, 10, 20, 20);
     rb.FillPicture(rows, 0.0);
-    EXPECT_EQ(PixelAt(rb, 55, 60), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(rb, 65, 60), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(rb, 45, 60), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(rb, 59, 60), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(rb, 60, 60), 0xFF0000FFu);
     EXPECT_EQ(PixelAt(rb, 75, 60), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(rb, 45, 60), 0xFFFFFFFFu);
 
-    // A quarter turn (clockwise on screen) sends the columns downwards; the
-    // picture's rows then run right to left and cover x 40 .. 70.
+    // A quarter turn (clockwise on screen) sends the columns downwards.
     RenderBuffer turned(120, 120);
     turned.Clear(0xFFFFFFFF);
     AddSquare(turned, 10, 10, 20, 20);
     turned.FillPicture(rows, 1.570796327);
-    EXPECT_EQ(PixelAt(turned, 60, 55), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(turned, 60, 45), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(turned, 60, 75), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(turned, 75, 60), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(turned, 45, 60), PixelAt(turned, 75, 60)) << "rows run across";
 }
 
 TEST(RenderFillPicture, DegenerateInputsDrawNothing)
