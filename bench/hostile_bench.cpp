@@ -30,6 +30,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../tests/SeededRandom.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -37,19 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kUserUnitsPerMm = 3.54;
 constexpr double kPi = 3.14159265358979323846;
 
-// A fixed sequence, the same with every standard library.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state(seed) {}
-    double Uniform(double lo, double hi)
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return lo + (hi - lo) * (double(state >> 11) / double(1ull << 53));
-    }
-
-private:
-    uint64_t state;
-};
+using Random = SeededRandom;
 
 class SvgFile {
 public:

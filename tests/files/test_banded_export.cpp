@@ -34,6 +34,7 @@
 #include "model/GL_TextToken.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
+#include "../SeededRandom.h"
 
 namespace {
 
@@ -41,22 +42,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kPageWidth = 210.0;
 constexpr double kPageHeight = 297.0;
 
-// A fixed sequence, the same with every standard library.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state(seed) {}
-    double Unit()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return double(state >> 11) / double(1ull << 53);
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * Unit(); }
-    int Below(int n) { return static_cast<int>(Unit() * n); }
-    bool Chance(double p) { return Unit() < p; }
-
-private:
-    uint64_t state;
-};
+using Random = SeededRandom;
 
 // Pictures for picture fills, written once as PNG files and loaded the way
 // a drawing's pictures are.

@@ -8,22 +8,11 @@
 
 #include "render/RenderBuffer.h"
 #include "RenderTestUtil.h"
+#include "../SeededRandom.h"
 
 namespace {
 
-// A fixed sequence, the same with every standard library.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state(seed) {}
-    double Uniform(double lo, double hi)
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return lo + (hi - lo) * (double(state >> 11) / double(1ull << 53));
-    }
-
-private:
-    uint64_t state;
-};
+using Random = SeededRandom;
 
 // Runs of far points on both sides of every band, repeated points among
 // them (a spline's segments repeat their first point) and sharp turns.
