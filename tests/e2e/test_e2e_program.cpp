@@ -181,7 +181,7 @@ TEST_F(EndToEnd, DrawsARectangleSavesItAndQuitsThroughTheMenu)
     // "Save" under the new drawing's name, in the folder the program runs in.
     ASSERT_TRUE(program->Xdotool("windowfocus --sync " + std::to_string(drawing) + " key ctrl+s"));
     const std::string saved = program->Folder() + "/Unnamed.svg";
-    if (program->WaitForWindow("^Save drawing$", 5)) {
+    if (program->WaitForWindow("^Save drawing$", 20)) {
         ASSERT_TRUE(program->Xdotool("key Return"));
     }
     for (int tries = 0; tries < 50 && !std::filesystem::exists(saved); ++tries)

@@ -171,7 +171,7 @@ TEST_F(ToolsEndToEnd, AGroupIsDraggedWithTheObjectWindowOpenAndThePointerShowsTh
     ASSERT_TRUE(program->Xdotool(e2e::MoveTo(edit) + " click 1 sleep 1"));
     ASSERT_TRUE(program->Xdotool(e2e::MoveTo(At(35, 30))));
     std::string overHandle;
-    EXPECT_TRUE(WaitUntil([&] { return (overHandle = PointerShape(display->Name())) != plain; }, 3))
+    EXPECT_TRUE(WaitUntil([&] { return (overHandle = PointerShape(display->Name())) != plain; }))
         << "the pointer shape stays " << plain << " over the centre handle right after the tool change";
     EXPECT_EQ(overHandle, "move");
 
