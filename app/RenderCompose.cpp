@@ -42,6 +42,13 @@ struct PreparedFor {
     // with what the drags have laid together (a tool prepares again at the
     // first step of a change it already made).
     bool continuable = false;
+    // The object had just arrived, painted after everything else, and the
+    // pristine buffer keeps what the canvas showed then: the drawing
+    // without it (PaintOverPristine), while the GeometryWatch's counts
+    // stay these.
+    bool pristine = false;
+    uint64_t pristineOthers = 0;
+    uint64_t pristineStructure = 0;
 };
 
 PreparedFor prepared;
@@ -148,6 +155,7 @@ size_t TopObjectCount(GL_Project* project)
 // RegionRenderer), of the canvas's size and of the work buffers'.
 std::unique_ptr<RenderBuffer> canvasScratch;
 std::unique_ptr<RenderBuffer> workScratch;
+std::unique_ptr<RenderBuffer> pristineCopy;
 
 RenderBuffer* ScratchLike(const RenderBuffer* b, std::unique_ptr<RenderBuffer>& scratch = canvasScratch)
 {
@@ -219,6 +227,7 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     // The canvas shows the drawing as it is now: whatever changes next counts.
     GeometryWatch::Watch(nullptr);
     prepared.continuable = false;
+    prepared.pristine = false;
     AskRedraw(canvas, page, whole);
 }
 
@@ -246,6 +255,60 @@ DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer* b);
 // render (on several threads) rather than through the region painter.
 constexpr int64_t kRegionShareOfBuffer = 4;
 
+// Whether a paint of the whole page paints the object after everything
+// else: the last object of the last layer, which holds no guides.
+bool PaintedLast(GL_Project& project, GL_Object& object)
+{
+    const auto& layers = project.GetChildren();
+    auto* layer = layers.empty() ? nullptr : dynamic_cast<GL_Layer*>(layers.back());
+    return layer && object.GetParent() == layer && !layer->GetChildren().empty() &&
+           layer->GetChildren().back() == &object && layer->GetConstructionLines()->GetChildren().empty();
+}
+
+// A prepare for an object that has just arrived, is painted last and is not
+// shown yet: the canvas shows a full render of everything painted before
+// it, which is kept for the end of the tool's step.
+bool KeepPristine(Object* canvas, const RenderBuffer* b, GL_Project* project, GL_Object* object)
+{
+    if (GeometryWatch::StructureChanges() - shown.structureChanges != 1 ||
+        GeometryWatch::LastArrived() != object || !ShowsWhole(canvas, b, project, object) ||
+        !PaintedLast(*project, *object))
+        return false;
+    RenderBuffer* copy = ScratchLike(b, pristineCopy);
+    if (!copy)
+        return false;
+    std::memcpy(copy->GetPixels(), b->GetPixels(), size_t(b->GetStride()) * size_t(b->GetHeight()));
+    return true;
+}
+
+// Whether the pristine buffer still shows the drawing but for the prepared
+// object, for a buffer like b, and the object is still painted last.
+bool PristineHolds(const RenderBuffer& b)
+{
+    return prepared.pristine && prepared.pristineOthers == GeometryWatch::OthersChanged() &&
+           prepared.pristineStructure == GeometryWatch::StructureChanges() && prepared.project && prepared.object &&
+           PaintedLast(*prepared.project, *prepared.object) && pristineCopy &&
+           pristineCopy->GetStride() == b.GetStride() && pristineCopy->GetHeight() == b.GetHeight();
+}
+
+// Within area, b becomes the pristine picture with the object painted over
+// it: what a full render paints there when the object comes last, at the
+// cost of the object rather than of the crowd under it.
+void PaintOverPristine(RenderBuffer& b, RenderBuffer& spare, GL_Object& object, const DirtyRect& area)
+{
+    const size_t stride = size_t(b.GetStride());
+    const size_t at = 4 * size_t(area.x1);
+    const size_t bytes = 4 * size_t(area.x2 - area.x1);
+    for (int32_t y = area.y1; y < area.y2; ++y)
+        std::memcpy(spare.GetPixels() + size_t(y) * stride + at, pristineCopy->GetPixels() + size_t(y) * stride + at,
+                    bytes);
+    spare.CopyView(&b);
+    object.Render(&spare);
+    for (int32_t y = area.y1; y < area.y2; ++y)
+        std::memcpy(b.GetPixels() + size_t(y) * stride + at, spare.GetPixels() + size_t(y) * stride + at, bytes);
+    b.AddDirtyRect(area);
+}
+
 // A tool's step ended with a full render while its object was prepared
 // lazily, and nothing but that object has changed since the canvas showed
 // the drawing whole: the full render differs from what the canvas shows
@@ -269,8 +332,11 @@ bool RenderToolRedraw(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_
     RecordShown(canvas, b, project);
     prepared.startPlace = now;
     if (HasPixels(area)) {
-        RegionRenderer::PaintArea(*project, *b, *spare, area, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR,
-                                  MemoFor(b, project));
+        if (PristineHolds(*b))
+            PaintOverPristine(*b, *spare, *object, area);
+        else
+            RegionRenderer::PaintArea(*project, *b, *spare, area, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR,
+                                      MemoFor(b, project));
         AskRedraw(canvas, area, false);
     }
     return true;
@@ -304,6 +370,7 @@ void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* 
     // An object just added is not shown yet: its places are composed.
     if (object && ShowsWhole(canvas, b, project, object) && ScratchLike(app.belowBuffer, workScratch) &&
         TopObjectCount(project) >= kLazyPrepareObjects) {
+        const bool pristine = KeepPristine(canvas, b, project, object);
         // The canvas shows the drawing as it is: the drags compose only the
         // object's places, and the buffers are painted there as they go.
         app.belowBuffer->CopyView(b);
@@ -318,6 +385,9 @@ void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* 
         prepared.object = object;
         prepared.lazy = true;
         prepared.continuable = true;
+        prepared.pristine = pristine;
+        prepared.pristineOthers = GeometryWatch::OthersChanged();
+        prepared.pristineStructure = GeometryWatch::StructureChanges();
         return;
     }
     app.belowBuffer->Clear(0xFFFFFFFF);
@@ -436,6 +506,23 @@ DirtyRect ComposeWhole(ApplicationData& app, RenderBuffer* b, GL_Object* object)
 // the next few moves find the buffers ready.
 constexpr int32_t kLazyMargin = 32;
 
+bool Inside(const DirtyRect& r, const DirtyRect& bounds)
+{
+    return r.x1 >= bounds.x1 && r.y1 >= bounds.y1 && r.x2 <= bounds.x2 && r.y2 <= bounds.y2;
+}
+
+// On the page the prepare of an object painted last is the pristine picture
+// below it (white, the grid, the drawing: the page is filled white without
+// a soft edge) and nothing above it.
+void CopyPristineBelow(ApplicationData& app, const DirtyRect& r)
+{
+    const size_t bytes = 4 * size_t(r.x2 - r.x1);
+    for (int32_t y = r.y1; y < r.y2; ++y) {
+        std::memcpy(PixelAt(app.belowBuffer, r.x1, y), PixelAt(pristineCopy.get(), r.x1, y), bytes);
+        std::memset(PixelAt(app.aboveBuffer, r.x1, y), 0, bytes);
+    }
+}
+
 // The below and above buffers of a lazy prepare are painted over r too: the
 // strips of the grown valid rectangle that were not painted yet.
 void EnsurePrepared(ApplicationData& app, RenderBuffer* b, const DirtyRect& r)
@@ -454,8 +541,16 @@ void EnsurePrepared(ApplicationData& app, RenderBuffer* b, const DirtyRect& r)
         strips[3] = DirtyRect{valid.x2, valid.y1, grown.x2, valid.y2};
     }
     RenderBuffer* spare = ScratchLike(app.belowBuffer, workScratch);
+    const bool pristine = PristineHolds(*b);
+    const DirtyRect page = PageRect(b, prepared.project);
     for (const DirtyRect& strip : strips) {
-        if (IsEmpty(strip) || !spare)
+        if (IsEmpty(strip))
+            continue;
+        if (pristine && Inside(strip, page)) {
+            CopyPristineBelow(app, strip);
+            continue;
+        }
+        if (!spare)
             continue;
         ReachMemo* memo = MemoFor(b, prepared.project);
         RegionRenderer::PaintBelow(*prepared.project, *prepared.object, *app.belowBuffer, *spare, strip, memo);

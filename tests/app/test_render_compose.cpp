@@ -524,6 +524,61 @@ TEST_F(RenderComposeTest, AToolsStepOverABigDrawingEndsWithARenderOfWhereItsObje
     EXPECT_EQ(canvas.redraws.at(0), (Redraw{0, 0, 840, 1188, 0})) << "a refresh";
 }
 
+// An object drawn new over a big drawing comes last in the paint: the end of
+// its tool's step paints it over what the canvas showed before it came, with
+// the bytes of a full render, also when the drags went over a crowd, over
+// the page's edge, and for a second step of the same tool.
+TEST_F(RenderComposeTest, ANewObjectPaintedLastEndsItsStepWithTheBytesOfAFullRender)
+{
+    AddBigDrawing(project, 17);
+    FakeCanvas canvas(400, 300);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    GL_Rectangle* added = FilledRectangle(20, 20, 21, 21, 0x80204060u);
+    LineStyle style = added->GetStyle();
+    style.width = 0.7;
+    added->SetStyle(style);
+    project.Add(added);
+    Render(canvas, added, MUIV_Application_Render_Prepare);
+    for (int step = 1; step <= 6; ++step) {
+        MoveRectangle(added, 20, 20, 20 + 5 * step, 20 + 3 * step);
+        Render(canvas, added, MUIV_Application_Render_Drag);
+    }
+    canvas.redraws.clear();
+    ExpectToolRedraw(canvas.obj);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    ASSERT_EQ(canvas.redraws.size(), 1u);
+    EXPECT_LT(canvas.redraws[0].x2 - canvas.redraws[0].x1, 200);
+    EXPECT_EQ(DifferingFromAFullRender(canvas.buffer, project), 0) << "after the drop";
+
+    Render(canvas, added, MUIV_Application_Render_Prepare);
+    for (int step = 1; step <= 4; ++step) {
+        MoveRectangle(added, -2 - step, 5, 15 + 2 * step, 12 + step);
+        Render(canvas, added, MUIV_Application_Render_Drag);
+    }
+    ExpectToolRedraw(canvas.obj);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    EXPECT_EQ(DifferingFromAFullRender(canvas.buffer, project), 0) << "after a second step over the page's edge";
+
+    // The drags of a third step compose what fully prepared buffers give.
+    Render(canvas, added, MUIV_Application_Render_Prepare);
+    for (int step = 1; step <= 4; ++step) {
+        MoveRectangle(added, 30 + 4 * step, 30, 40 + 5 * step, 38 + step);
+        Render(canvas, added, MUIV_Application_Render_Drag);
+    }
+    const Redraw last = canvas.redraws.back();
+    FakeCanvas reference(400, 300);
+    Render(reference, added, MUIV_Application_Render_Prepare);
+    Render(reference, added, MUIV_Application_Render_Drag);
+    int differing = 0;
+    for (LONG y = std::max<LONG>(last.y1, 0); y < std::min<LONG>(last.y2, 300); ++y) {
+        const LONG x1 = std::max<LONG>(last.x1, 0), x2 = std::min<LONG>(last.x2, 400);
+        const size_t at = size_t(y) * size_t(canvas.buffer.GetStride()) + 4 * size_t(x1);
+        differing += std::memcmp(canvas.buffer.GetPixels() + at, reference.buffer.GetPixels() + at,
+                                 4 * size_t(x2 - x1)) != 0;
+    }
+    EXPECT_EQ(differing, 0) << "the drags of a third step";
+}
+
 // A tool prepares again at the first step of a change it has already made
 // (the edit tool's first move): the place the object left is still painted
 // over, during the drag and at its end.
