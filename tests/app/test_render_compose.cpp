@@ -108,6 +108,19 @@ int DifferingRows(const RenderBuffer& a, const RenderBuffer& b)
     return differing;
 }
 
+// Rows in which the two buffers' pixels differ inside the redrawn rectangle
+// (clipped to the buffers, which have the same size).
+int DifferingRowsWithin(const RenderBuffer& a, const RenderBuffer& b, const Redraw& r)
+{
+    int differing = 0;
+    const LONG x1 = std::max<LONG>(r.x1, 0), x2 = std::min<LONG>(r.x2, a.GetWidth());
+    for (LONG y = std::max<LONG>(r.y1, 0); y < std::min<LONG>(r.y2, a.GetHeight()) && x1 < x2; ++y) {
+        const size_t at = size_t(y) * size_t(a.GetStride()) + 4 * size_t(x1);
+        differing += std::memcmp(a.GetPixels() + at, b.GetPixels() + at, 4 * size_t(x2 - x1)) != 0;
+    }
+    return differing;
+}
+
 // What a full render leaves in the canvas buffer, painted directly (a
 // render of another canvas would take the record of what the canvas shows).
 int DifferingFromAFullRender(const RenderBuffer& shown, GL_Project& project)
@@ -466,14 +479,7 @@ TEST_F(RenderComposeTest, ABigDrawingPreparesOnlyWhereTheDragsGoWithTheSameBytes
     const Redraw last = lazy.redraws[0];
     Render(reference, moving, MUIV_Application_Render_Prepare);
     Render(reference, moving, MUIV_Application_Render_Drag);
-    int differing = 0;
-    for (LONG y = std::max<LONG>(last.y1, 0); y < std::min<LONG>(last.y2, 300); ++y) {
-        const LONG x1 = std::max<LONG>(last.x1, 0), x2 = std::min<LONG>(last.x2, 400);
-        const size_t at = size_t(y) * size_t(lazy.buffer.GetStride()) + 4 * size_t(x1);
-        differing += std::memcmp(lazy.buffer.GetPixels() + at, reference.buffer.GetPixels() + at,
-                                 4 * size_t(x2 - x1)) != 0;
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingRowsWithin(lazy.buffer, reference.buffer, last), 0);
 }
 
 // The full render that ends a tool's step on a lazily prepared object paints
@@ -569,14 +575,7 @@ TEST_F(RenderComposeTest, ANewObjectPaintedLastEndsItsStepWithTheBytesOfAFullRen
     FakeCanvas reference(400, 300);
     Render(reference, added, MUIV_Application_Render_Prepare);
     Render(reference, added, MUIV_Application_Render_Drag);
-    int differing = 0;
-    for (LONG y = std::max<LONG>(last.y1, 0); y < std::min<LONG>(last.y2, 300); ++y) {
-        const LONG x1 = std::max<LONG>(last.x1, 0), x2 = std::min<LONG>(last.x2, 400);
-        const size_t at = size_t(y) * size_t(canvas.buffer.GetStride()) + 4 * size_t(x1);
-        differing += std::memcmp(canvas.buffer.GetPixels() + at, reference.buffer.GetPixels() + at,
-                                 4 * size_t(x2 - x1)) != 0;
-    }
-    EXPECT_EQ(differing, 0) << "the drags of a third step";
+    EXPECT_EQ(DifferingRowsWithin(canvas.buffer, reference.buffer, last), 0) << "the drags of a third step";
 }
 
 // A tool prepares again at the first step of a change it has already made
