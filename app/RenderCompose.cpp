@@ -137,20 +137,6 @@ bool ShowsWhole(Object* canvas, const RenderBuffer* b, const GL_Project* project
                             (left && GeometryWatch::LastLeft() == left));
 }
 
-// From this many objects on, preparing a drag paints the buffers below and
-// above the object only where the drags need them.
-constexpr size_t kLazyPrepareObjects = 5000;
-
-size_t TopObjectCount(GL_Project* project)
-{
-    size_t count = 0;
-    for (GL_Object* child : project->GetChildren()) {
-        if (auto* layer = dynamic_cast<GL_Layer*>(child))
-            count += layer->GetChildren().size();
-    }
-    return count;
-}
-
 // Pixels of a region painted again come from one of these (model/
 // RegionRenderer), of the canvas's size and of the work buffers'.
 std::unique_ptr<RenderBuffer> canvasScratch;
@@ -368,8 +354,9 @@ void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* 
         return;
     GeometryWatch::Watch(object);
     // An object just added is not shown yet: its places are composed.
-    if (object && ShowsWhole(canvas, b, project, object) && ScratchLike(app.belowBuffer, workScratch) &&
-        TopObjectCount(project) >= kLazyPrepareObjects) {
+    // Whatever the drawing's size: painting the buffers whole costs a full
+    // render, and ending the step another, a pause even in a small drawing.
+    if (object && ShowsWhole(canvas, b, project, object) && ScratchLike(app.belowBuffer, workScratch)) {
         const bool pristine = KeepPristine(canvas, b, project, object);
         // The canvas shows the drawing as it is: the drags compose only the
         // object's places, and the buffers are painted there as they go.

@@ -135,7 +135,7 @@ int DifferingFromAFullRender(const RenderBuffer& shown, GL_Project& project)
 
 // A drawing big enough for the lazy prepare: 6,000 small filled and stroked
 // rectangles of every join over the top left of the page, seeded.
-std::vector<GL_Rectangle*> AddBigDrawing(GL_Project& project, uint32_t seed)
+std::vector<GL_Rectangle*> AddBigDrawing(GL_Project& project, uint32_t seed, int count = 6000)
 {
     uint32_t state = seed;
     auto next = [&](double lo, double hi) {
@@ -143,7 +143,7 @@ std::vector<GL_Rectangle*> AddBigDrawing(GL_Project& project, uint32_t seed)
         return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
     };
     std::vector<GL_Rectangle*> all;
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double x = next(0, 95), y = next(0, 70);
         GL_Rectangle* r = FilledRectangle(x, y, x + next(0.5, 6), y + next(0.5, 6),
                                           0x80000000u | uint32_t(next(0, 0xffffff)));
@@ -351,7 +351,7 @@ TEST_F(RenderComposeTest, LaterDragsRecomposeOnlyTheObjectsPlacesWithTheSameByte
     GL_Rectangle* above = FilledRectangle(25, 25, 45, 45, 0x800000ff);
     for (GL_Rectangle* r : {below, moving, above})
         project.Add(r);
-    Render(dragged, nullptr, MUIV_Application_Render_All);
+    // The canvas does not show the drawing yet: the buffers are painted whole.
     Render(dragged, moving, MUIV_Application_Render_Prepare);
     for (int step = 1; step <= 6; ++step) {
         MoveRectangle(moving, 10 + 3 * step, 10 + 2 * step, 30 + 3 * step, 30 + 2 * step);
@@ -414,7 +414,10 @@ TEST_F(RenderComposeTest, RendersInBandsPaintTheBytesOfOneThread)
     project.DrawContent(&reference);
     EXPECT_TRUE(same(canvas.buffer, reference)) << "full render";
 
-    Render(canvas, middle, MUIV_Application_Render_Prepare);
+    // A canvas that does not show the drawing yet paints the buffers whole.
+    FakeCanvas fresh(1280, 1024);
+    fresh.buffer.SetOffsetX(30);
+    Render(fresh, middle, MUIV_Application_Render_Prepare);
     reference.Clear(0xFFFFFFFF);
     project.RenderBelow(&reference, middle);
     EXPECT_TRUE(same(*app.belowBuffer, reference)) << "below the grabbed object";
@@ -528,6 +531,30 @@ TEST_F(RenderComposeTest, AToolsStepOverABigDrawingEndsWithARenderOfWhereItsObje
     canvas.redraws.clear();
     Render(canvas, nullptr, MUIV_Application_Render_All);
     EXPECT_EQ(canvas.redraws.at(0), (Redraw{0, 0, 840, 1188, 0})) << "a refresh";
+}
+
+// A small drawing is prepared the same way: its drags and the end of the
+// step paint only where the object went, with the bytes of a full render.
+TEST_F(RenderComposeTest, AToolsStepOverASmallDrawingPaintsOnlyWhereItsObjectWent)
+{
+    const std::vector<GL_Rectangle*> all = AddBigDrawing(project, 9, 40);
+    GL_Rectangle* moving = all[20];
+    FakeCanvas canvas(400, 300);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    Render(canvas, moving, MUIV_Application_Render_Prepare);
+    for (int step = 1; step <= 5; ++step) {
+        MoveRectangle(moving, 20 + 4 * step, 20 + 2 * step, 32 + 4 * step, 28 + 2 * step);
+        canvas.redraws.clear();
+        Render(canvas, moving, MUIV_Application_Render_Drag);
+        ASSERT_EQ(canvas.redraws.size(), 1u);
+        EXPECT_LT(canvas.redraws[0].x2 - canvas.redraws[0].x1, 4 * 30) << "drag " << step;
+    }
+    canvas.redraws.clear();
+    ExpectToolRedraw(canvas.obj);
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    ASSERT_EQ(canvas.redraws.size(), 1u);
+    EXPECT_LT(canvas.redraws[0].x2 - canvas.redraws[0].x1, 200);
+    EXPECT_EQ(DifferingFromAFullRender(canvas.buffer, project), 0);
 }
 
 // An object drawn new over a big drawing comes last in the paint: the end of
