@@ -134,7 +134,15 @@ void GL_List::Add(GL_Object* child)
         return;
     child->SetParent(this);
     children.push_back(child);
-    ChildrenChanged();
+    if (childArrayValid) {
+        // Appending keeps the array and the index: a big list takes a new
+        // child at the cost of the child.
+        childArray.push_back(child);
+        snapIndex.ChildAppended(child);
+        NotifyGeometryChange();
+    } else {
+        ChildrenChanged();
+    }
     MarkModified();
 }
 

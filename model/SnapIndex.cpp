@@ -188,6 +188,27 @@ void SnapIndex::ChildChanged(const GL_Object* child)
         MarkLoose(position);
 }
 
+void SnapIndex::ChildAppended(const GL_Object* child)
+{
+    if (!built)
+        return;
+    const uint32_t position = static_cast<uint32_t>(builtCount);
+    reach.push_back(BBox{});
+    loose.push_back(0);
+    seen.push_back(0);
+    ++builtCount;
+    auto at = std::lower_bound(lookup.begin(), lookup.end(), child,
+                               [](const std::pair<const GL_Object*, uint32_t>& e, const GL_Object* key) {
+                                   return std::less<const GL_Object*>()(e.first, key);
+                               });
+    // A child listed twice is asked at both of its places.
+    if (at != lookup.end() && at->first == child)
+        MarkLoose(at->second);
+    lookup.insert(at, {child, position});
+    if (built)
+        MarkLoose(position);
+}
+
 static size_t ManyChanges(size_t children)
 {
     return std::max<size_t>(64, children / 8);

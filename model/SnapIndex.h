@@ -49,6 +49,9 @@ public:
     void Invalidate();
     // The geometry of child is about to change.
     void ChildChanged(const GL_Object* child);
+    // child was appended to the children the index was built over: it is
+    // taken in as loose, so that adding to a big list costs no build.
+    void ChildAppended(const GL_Object* child);
     // Builds the index over children when it is out of date; holder is the
     // list whose children they are. False while many children keep
     // changing from one snap to the next (a large selection dragged along):

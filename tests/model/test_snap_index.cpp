@@ -420,6 +420,33 @@ TEST(SnapIndex, AddedAndRemovedChildrenAreSeen)
     }
 }
 
+// Children appended one after another are taken into the built index as
+// loose ones, until so many came that it is built anew; a child appended
+// while it is listed already, and an appended child moved later, are seen.
+TEST(SnapIndex, AppendedChildrenAreSeenWithoutABuildEach)
+{
+    IndexSwitch restore;
+    RandomDrawing d(12, 2000);
+    Twins twins(&d.project);
+    ASSERT_TRUE(WalkBoth(d, twins, 50));
+    for (int round = 0; round < 320; ++round) {
+        SCOPED_TRACE(round);
+        GL_Object* added = d.MakeShape(d.Uniform(0, RandomDrawing::kSide), d.Uniform(0, RandomDrawing::kSide));
+        d.layer->Add(added);
+        ASSERT_TRUE(twins.SnapBoth(added->GetBox().x1, added->GetBox().y1, 4.0, 10));
+        if (round % 7 == 0) {
+            added->MoveCentreTo(d.Uniform(0, RandomDrawing::kSide), d.Uniform(0, RandomDrawing::kSide));
+            ASSERT_TRUE(twins.SnapBoth(added->GetBox().x2, added->GetBox().y2, 4.0, 10));
+        }
+        if (round == 100) {
+            d.layer->Add(d.layer->GetChildren().front()); // now listed twice
+            const BBox b = d.layer->GetChildren().front()->GetBox();
+            ASSERT_TRUE(twins.SnapBoth(b.x1, b.y1, 4.0, 10));
+        }
+        ASSERT_TRUE(WalkBoth(d, twins, 3));
+    }
+}
+
 // Many guides: the layer's construction lines ask only the lines near the
 // pointer, and must hand the engine what asking all of them does, also after
 // lines moved, turned, came and went, among slicers that are always asked.
