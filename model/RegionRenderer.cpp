@@ -35,47 +35,53 @@ DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer& b)
                      std::min(r.y2, b.GetHeight())};
 }
 
-// False only when the object's box, grown by the farthest its stroke can
-// reach, lies clear of area. Anything not plainly clear (lists, whose
-// members have styles of their own; boxes that are not finite) answers true.
-// The pixels the object's box, grown by the farthest its stroke can reach,
-// covers; everything for lists and boxes that are not finite.
-DirtyRect LooseBound(GL_Object& object, const RenderBuffer& view)
+struct PixelBox {
+    double left, top, right, bottom;
+};
+
+// The pixels the object's box covers, grown by the farthest its stroke can
+// reach; false for lists, whose members have styles of their own.
+bool StrokeBound(GL_Object& object, const RenderBuffer& view, PixelBox& b)
 {
-    constexpr DirtyRect kEverywhere{-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
     if (object.GetKind() & OBJKIND_LIST)
-        return kEverywhere;
+        return false;
     const LineStyle& style = object.GetLineStyle();
-    const double half = std::fabs(style.width * view.GetScale()) / 2.0;
+    const double scale = view.GetScale();
+    const double half = std::fabs(style.width * scale) / 2.0;
     const bool rounded = style.join == LINEJOIN_ROUND || style.join == LINEJOIN_FLAT;
     const double reach = half * (rounded ? kRoundReach : kSharpReach) + kEdgePixels;
     const BBox& box = object.GetBox();
-    const double scale = view.GetScale();
-    const double left = std::floor(std::min(box.x1, box.x2) * scale - view.GetOffsetX() - reach);
-    const double right = std::ceil(std::max(box.x1, box.x2) * scale - view.GetOffsetX() + reach) + 1.0;
-    const double top = std::floor(std::min(box.y1, box.y2) * scale - view.GetOffsetY() - reach);
-    const double bottom = std::ceil(std::max(box.y1, box.y2) * scale - view.GetOffsetY() + reach) + 1.0;
+    b.left = std::min(box.x1, box.x2) * scale - view.GetOffsetX() - reach;
+    b.right = std::max(box.x1, box.x2) * scale - view.GetOffsetX() + reach;
+    b.top = std::min(box.y1, box.y2) * scale - view.GetOffsetY() - reach;
+    b.bottom = std::max(box.y1, box.y2) * scale - view.GetOffsetY() + reach;
+    return true;
+}
+
+// StrokeBound in whole pixels; everything for lists and boxes that are not
+// finite.
+DirtyRect LooseBound(GL_Object& object, const RenderBuffer& view)
+{
+    constexpr DirtyRect kEverywhere{-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
+    PixelBox b;
+    if (!StrokeBound(object, view, b))
+        return kEverywhere;
+    const double left = std::floor(b.left), top = std::floor(b.top);
+    const double right = std::ceil(b.right) + 1.0, bottom = std::ceil(b.bottom) + 1.0;
     const double limit = double(1 << 29);
     if (!(left > -limit && right < limit && top > -limit && bottom < limit))
         return kEverywhere;
     return DirtyRect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 }
 
+// False only when StrokeBound lies plainly clear of area (boxes that are not
+// finite are never plainly clear).
 bool MayReach(GL_Object& object, const RenderBuffer& view, const DirtyRect& area)
 {
-    if (object.GetKind() & OBJKIND_LIST)
+    PixelBox b;
+    if (!StrokeBound(object, view, b))
         return true;
-    const LineStyle& style = object.GetLineStyle();
-    const double half = std::fabs(style.width * view.GetScale()) / 2.0;
-    const bool rounded = style.join == LINEJOIN_ROUND || style.join == LINEJOIN_FLAT;
-    const double reach = half * (rounded ? kRoundReach : kSharpReach) + kEdgePixels;
-    const BBox& box = object.GetBox();
-    const double scale = view.GetScale();
-    const double left = std::min(box.x1, box.x2) * scale - view.GetOffsetX() - reach;
-    const double right = std::max(box.x1, box.x2) * scale - view.GetOffsetX() + reach;
-    const double top = std::min(box.y1, box.y2) * scale - view.GetOffsetY() - reach;
-    const double bottom = std::max(box.y1, box.y2) * scale - view.GetOffsetY() + reach;
-    const bool clear = right < area.x1 || left > area.x2 || bottom < area.y1 || top > area.y2;
+    const bool clear = b.right < area.x1 || b.left > area.x2 || b.bottom < area.y1 || b.top > area.y2;
     return !clear;
 }
 

@@ -162,12 +162,19 @@ void SnapIndex::Invalidate()
     built = false;
 }
 
+// Where child stands, or would stand, in the lookup's address order.
+template <class Lookup>
+static auto LookupPlace(Lookup& lookup, const GL_Object* child)
+{
+    return std::lower_bound(lookup.begin(), lookup.end(), child,
+                            [](const std::pair<const GL_Object*, uint32_t>& e, const GL_Object* key) {
+                                return std::less<const GL_Object*>()(e.first, key);
+                            });
+}
+
 bool SnapIndex::PositionOf(const GL_Object* child, uint32_t& position) const
 {
-    auto at = std::lower_bound(lookup.begin(), lookup.end(), child,
-                               [](const std::pair<const GL_Object*, uint32_t>& e, const GL_Object* key) {
-                                   return std::less<const GL_Object*>()(e.first, key);
-                               });
+    auto at = LookupPlace(lookup, child);
     if (at == lookup.end() || at->first != child)
         return false;
     position = at->second;
@@ -197,10 +204,7 @@ void SnapIndex::ChildAppended(const GL_Object* child)
     loose.push_back(0);
     seen.push_back(0);
     ++builtCount;
-    auto at = std::lower_bound(lookup.begin(), lookup.end(), child,
-                               [](const std::pair<const GL_Object*, uint32_t>& e, const GL_Object* key) {
-                                   return std::less<const GL_Object*>()(e.first, key);
-                               });
+    auto at = LookupPlace(lookup, child);
     // A child listed twice is asked at both of its places.
     if (at != lookup.end() && at->first == child)
         MarkLoose(at->second);
