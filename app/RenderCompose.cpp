@@ -65,6 +65,7 @@ struct ShownWhole {
     double offsetY = 0.0;
     // The GeometryWatch's counts then.
     uint64_t othersChanged = 0;
+    uint64_t anyChanged = 0;
     uint64_t structureChanges = 0;
     // Where drags of a lazy prepare have laid buffers together since; the
     // rest still shows the full render.
@@ -75,9 +76,9 @@ struct ShownWhole {
 // step (ExpectToolRedraw).
 Object* toolRedraw = nullptr;
 
-// Reaches measured while painting regions, kept while the view, the
-// drawing's objects and the watched object stay the same and no full
-// render (which follows any change of style) came between.
+// Where the drawing's objects may paint, kept while the view, the styles
+// and the geometry of all objects but the watched one stay the same; an
+// object that arrived or left since is told to the memo.
 ReachMemo reachMemo;
 struct MemoKey {
     bool valid = false;
@@ -86,8 +87,8 @@ struct MemoKey {
     double offsetX = 0.0;
     double offsetY = 0.0;
     uint64_t othersChanged = 0;
+    uint64_t styleChanges = 0;
     uint64_t structureChanges = 0;
-    const GL_Object* watched = nullptr;
 } memoFor;
 
 ReachMemo* MemoFor(const RenderBuffer* view, const GL_Project* project)
@@ -98,15 +99,23 @@ ReachMemo* MemoFor(const RenderBuffer* view, const GL_Project* project)
                       view->GetOffsetX(),
                       view->GetOffsetY(),
                       GeometryWatch::OthersChanged(),
-                      GeometryWatch::StructureChanges(),
-                      GeometryWatch::Watched()};
-    if (!memoFor.valid || memoFor.project != now.project || memoFor.scale != now.scale ||
-        memoFor.offsetX != now.offsetX || memoFor.offsetY != now.offsetY ||
-        memoFor.othersChanged != now.othersChanged || memoFor.structureChanges != now.structureChanges ||
-        memoFor.watched != now.watched) {
-        reachMemo.Reset(now.watched);
-        memoFor = now;
+                      GeometryWatch::StyleChanges(),
+                      GeometryWatch::StructureChanges()};
+    const bool same = memoFor.valid && memoFor.project == now.project && memoFor.scale == now.scale &&
+                      memoFor.offsetX == now.offsetX && memoFor.offsetY == now.offsetY &&
+                      memoFor.othersChanged == now.othersChanged && memoFor.styleChanges == now.styleChanges;
+    const uint64_t structure = now.structureChanges - memoFor.structureChanges;
+    if (!same || structure > 1 ||
+        (structure == 1 && !GeometryWatch::LastArrived() && !GeometryWatch::LastLeft())) {
+        reachMemo.Reset(GeometryWatch::Watched());
+    } else if (structure == 1) {
+        if (GeometryWatch::LastArrived())
+            reachMemo.Arrived(GeometryWatch::LastArrived());
+        else
+            reachMemo.Left(GeometryWatch::LastLeft());
     }
+    reachMemo.Change(GeometryWatch::Watched());
+    memoFor = now;
     return &reachMemo;
 }
 
@@ -114,8 +123,15 @@ ShownWhole shown;
 
 void RecordShown(Object* canvas, const RenderBuffer* b, const GL_Project* project)
 {
-    shown = ShownWhole{b, canvas, project, b->GetScale(), b->GetOffsetX(), b->GetOffsetY(),
-                       GeometryWatch::OthersChanged(), GeometryWatch::StructureChanges()};
+    shown = ShownWhole{b,
+                       canvas,
+                       project,
+                       b->GetScale(),
+                       b->GetOffsetX(),
+                       b->GetOffsetY(),
+                       GeometryWatch::OthersChanged(),
+                       GeometryWatch::AnyChanged(),
+                       GeometryWatch::StructureChanges()};
 }
 
 // Whether the canvas buffer shows the drawing whole, in its view, as it is
@@ -135,6 +151,14 @@ bool ShowsWhole(Object* canvas, const RenderBuffer* b, const GL_Project* project
         return true;
     return changes == 1 && ((arrived && GeometryWatch::LastArrived() == arrived) ||
                             (left && GeometryWatch::LastLeft() == left));
+}
+
+// Whether the canvas buffer shows the drawing whole as it is now, no object
+// having changed at all since, the watched one included.
+bool ShowsUnchanged(Object* canvas, const RenderBuffer* b, const GL_Project* project)
+{
+    return ShowsWhole(canvas, b, project) && GeometryWatch::StructureChanges() == shown.structureChanges &&
+           GeometryWatch::AnyChanged() == shown.anyChanged;
 }
 
 // Pixels of a region painted again come from one of these (model/
@@ -209,7 +233,6 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     b->FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project->GetPageWidth(), project->GetPageHeight());
     PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
     RecordShown(canvas, b, project);
-    memoFor.valid = false;
     // The canvas shows the drawing as it is now: whatever changes next counts.
     GeometryWatch::Watch(nullptr);
     prepared.continuable = false;
@@ -339,7 +362,8 @@ void RenderWithout(Object* canvas, RenderBuffer* b, GL_Project* project, GL_Obje
     RecordShown(canvas, b, project);
     if (place.x1 >= place.x2 || place.y1 >= place.y2)
         return;
-    RegionRenderer::PaintArea(*project, *b, *spare, place, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR);
+    RegionRenderer::PaintArea(*project, *b, *spare, place, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR,
+                              MemoFor(b, project));
     AskRedraw(canvas, place, false);
 }
 
@@ -511,15 +535,17 @@ void CopyPristineBelow(ApplicationData& app, const DirtyRect& r)
 }
 
 // The below and above buffers of a lazy prepare are painted over r too: the
-// strips of the grown valid rectangle that were not painted yet.
+// valid rectangle grows to take in r with a margin, and only the strips it
+// gained are painted (a side r does not pass keeps its place, so a drag
+// pays for the ground it covers, not for a frame around all of it).
 void EnsurePrepared(ApplicationData& app, RenderBuffer* b, const DirtyRect& r)
 {
     DirtyRect& valid = prepared.valid;
     const bool none = IsEmpty(valid);
     if (!none && r.x1 >= valid.x1 && r.y1 >= valid.y1 && r.x2 <= valid.x2 && r.y2 <= valid.y2)
         return;
-    const DirtyRect grown =
-        Common(Grown(none ? r : United(valid, r), kLazyMargin), {b, app.belowBuffer, app.aboveBuffer});
+    const DirtyRect wanted = Grown(r, kLazyMargin);
+    const DirtyRect grown = Common(none ? wanted : United(valid, wanted), {b, app.belowBuffer, app.aboveBuffer});
     DirtyRect strips[4] = {grown, {}, {}, {}};
     if (!none) {
         strips[0] = DirtyRect{grown.x1, grown.y1, grown.x2, valid.y1};
@@ -651,6 +677,8 @@ void ComposeRender(ApplicationData& app, Object* canvas, GL_Project* project, GL
     case MUIV_Application_Render_All:
         if (object && object->GetProject() == project && !project->IsInDrawing(object))
             RenderWithout(canvas, b, project, object);
+        else if (afterTool && !object && ShowsUnchanged(canvas, b, project))
+            break; // A step that changed nothing (a tool put down) leaves the picture as it is.
         else if (!(afterTool && !object && RenderToolRedraw(app, canvas, b, project)))
             RenderFull(canvas, b, project, false);
         break;

@@ -17,7 +17,7 @@
 // the frame clock's pacing. Medians over ROUNDS
 // rounds, printed as one line of key=value pairs, milliseconds:
 //
-//   ui_bench IN.svg [ROUNDS] [--open-only]
+//   ui_bench IN.svg [ROUNDS] [--open-only | --edits-per-open=K]
 //   read_ms=.. open_ms=.. add_ms=.. move_ms=.. delete_ms=.. objects=..
 //
 // Needs a display (bench/run starts Xvfb when there is none).
@@ -217,6 +217,11 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     // For profiling the open alone.
     const bool openOnly = argc > 3 && std::string(argv[3]) == "--open-only";
+    // For profiling the edits: K rounds of add, move and delete after each open.
+    const std::string editsFlag = "--edits-per-open=";
+    const int editsPerOpen = argc > 3 && std::string(argv[3]).rfind(editsFlag, 0) == 0
+                                 ? std::max(1, std::atoi(argv[3] + editsFlag.size()))
+                                 : 1;
     systemPoll = g_main_context_get_poll_func(nullptr);
     g_main_context_set_poll_func(nullptr, TimedPoll);
     Program p;
@@ -242,34 +247,36 @@ int main(int argc, char** argv)
         objects = CountObjects(project);
         if (openOnly)
             continue;
-        // In the middle of the page, 20 mm across.
-        const double x = 100 + round, y = 140 + round;
-        DoMethod(p.canvas, MUIM_Display_SetTool, TOOLINDEX_RECTANGLE);
-        adds.push_back(Timed([&] {
-            ClickAt(p, x, y);
-            Deliver(p, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x + 10, y + 7);
-            ClickAt(p, x + 20, y + 14);
-        }));
-        DoMethod(p.canvas, MUIM_Display_SetTool, TOOLINDEX_EDIT);
-        moves.push_back(Timed([&] {
-            ClickAt(p, x + 10, y + 7);
-            Deliver(p, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x + 15, y + 9);
-            Deliver(p, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x + 20, y + 11);
-            ClickAt(p, x + 20, y + 11);
-        }));
-        // A row in the middle of the first layer.
-        GL_List* layer = dynamic_cast<GL_List*>(project->GetChildren().empty() ? nullptr : project->GetChildren().front());
-        GL_Object* victim = layer && !layer->GetChildren().empty()
-                                ? *std::next(layer->GetChildren().begin(), layer->GetChildren().size() / 2)
-                                : nullptr;
-        APTR row = victim ? reinterpret_cast<APTR>(DoMethod(p.tree, MUIM_ObjectListtree_FindNode, victim)) : nullptr;
-        if (row) {
-            deletes.push_back(Timed([&] {
-                set(p.tree, MUIA_Listtree_Active, row);
-                DoMethod(p.objectWindow, MUIM_ObjectWindow_DeleteEntry);
+        for (int edit = 0; edit < editsPerOpen; ++edit) {
+            // In the middle of the page, 20 mm across.
+            const double x = 100 + round + edit % 20, y = 140 + round + edit / 20;
+            DoMethod(p.canvas, MUIM_Display_SetTool, TOOLINDEX_RECTANGLE);
+            adds.push_back(Timed([&] {
+                ClickAt(p, x, y);
+                Deliver(p, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x + 10, y + 7);
+                ClickAt(p, x + 20, y + 14);
             }));
+            DoMethod(p.canvas, MUIM_Display_SetTool, TOOLINDEX_EDIT);
+            moves.push_back(Timed([&] {
+                ClickAt(p, x + 10, y + 7);
+                Deliver(p, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x + 15, y + 9);
+                Deliver(p, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x + 20, y + 11);
+                ClickAt(p, x + 20, y + 11);
+            }));
+            // A row in the middle of the first layer.
+            GL_List* layer = dynamic_cast<GL_List*>(project->GetChildren().empty() ? nullptr : project->GetChildren().front());
+            GL_Object* victim = layer && !layer->GetChildren().empty()
+                                    ? *std::next(layer->GetChildren().begin(), layer->GetChildren().size() / 2)
+                                    : nullptr;
+            APTR row = victim ? reinterpret_cast<APTR>(DoMethod(p.tree, MUIM_ObjectListtree_FindNode, victim)) : nullptr;
+            if (row) {
+                deletes.push_back(Timed([&] {
+                    set(p.tree, MUIA_Listtree_Active, row);
+                    DoMethod(p.objectWindow, MUIM_ObjectWindow_DeleteEntry);
+                }));
+            }
+            DoMethod(p.canvas, MUIM_Display_SetTool, TOOLINDEX_RECTANGLE);
         }
-        DoMethod(p.canvas, MUIM_Display_SetTool, TOOLINDEX_RECTANGLE);
     }
     std::printf("read_ms=%.3f open_ms=%.3f add_ms=%.3f move_ms=%.3f delete_ms=%.3f objects=%d\n", Median(reads),
                 Median(opens), Median(adds), Median(moves), Median(deletes), objects);

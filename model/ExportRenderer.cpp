@@ -66,12 +66,11 @@ void ExportRenderer::PrepareObjects(RenderBuffer& target)
     PrepareForThreads(drawing, target);
 }
 
-void ExportRenderer::PrepareForThreads(GL_List& drawing, RenderBuffer& target)
+void ExportRenderer::PrepareForThreads(GL_Object& object, RenderBuffer& target)
 {
     RenderBuffer meter(target, 0, 0);
     meter.SetMeasuring(true);
-    for (GL_Object* child : drawing.GetChildren())
-        BlackenTextTokens(child, meter);
+    BlackenTextTokens(&object, meter);
 }
 
 // Each thread measures a run of the objects with a view of its own; every

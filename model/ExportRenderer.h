@@ -27,10 +27,10 @@ public:
     // Paints into target, in that many bands (1 or less: on this thread).
     void Render(RenderBuffer& target, int32_t bands);
 
-    // What objects of drawing change in themselves while they paint is
-    // changed now, with a view like target, so that painting the drawing
-    // on several threads at once only reads it.
-    static void PrepareForThreads(GL_List& drawing, RenderBuffer& target);
+    // What the object (a drawing, a layer, any object and its members)
+    // changes in itself while it paints is changed now, with a view like
+    // target, so that painting it on several threads at once only reads it.
+    static void PrepareForThreads(GL_Object& object, RenderBuffer& target);
 
 private:
     struct RowSpan {

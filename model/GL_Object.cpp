@@ -2,17 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "model/BaseSaver.h"
 #include "model/GL_Filler.h"
 #include "model/GL_ParentFiller.h"
 #include "model/Geometry.h"
+#include "model/GeometryWatch.h"
 #include "model/ModelHooks.h"
 #include "model/SnapCandidate.h"
 #include "model/SnapEngine.h"
 #include "render/RenderBuffer.h"
 #include "model/SnapQuery.h"
+
+namespace {
+
+// A style that strokes elsewhere (anything but the colour differs) on an
+// object that some list holds is told: what remembers where objects paint
+// forgets it. An object on its own (being made) is nobody's yet.
+void WriteStyle(LineStyle& target, const LineStyle& source, bool held)
+{
+    LineStyle before = target;
+    before.color = source.color;
+    if (held && std::memcmp(&before, &source, sizeof(LineStyle)) != 0)
+        GeometryWatch::StyleChanged();
+    target = source;
+}
+
+} // namespace
 
 GL_Object::GL_Object() = default;
 
@@ -34,7 +52,7 @@ void GL_Object::CopyTo(GL_Object* dst)
 {
     if (!dst || dst == this)
         return;
-    dst->style = style;
+    WriteStyle(dst->style, style, dst->parent != nullptr || parent != nullptr);
     dst->SetBox(box);
     dst->parent = parent;
     dst->filler = filler;
@@ -308,7 +326,7 @@ LineStyle GL_Object::GetStyle()
 
 void GL_Object::SetStyle(LineStyle& s)
 {
-    style = s;
+    WriteStyle(style, s, parent != nullptr);
 }
 
 GL_Filler* GL_Object::GetFiller(int16_t inherit)

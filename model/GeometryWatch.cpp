@@ -4,11 +4,16 @@ const GL_Object* GeometryWatch::watched = nullptr;
 const GL_Object* GeometryWatch::lastArrived = nullptr;
 const GL_Object* GeometryWatch::lastLeft = nullptr;
 uint64_t GeometryWatch::others = 0;
+uint64_t GeometryWatch::any = 0;
 uint64_t GeometryWatch::structure = 0;
+uint64_t GeometryWatch::styles = 0;
 int GeometryWatch::passing = 0;
 
 void GeometryWatch::ChildChanged(const GL_Object* child, bool held)
 {
-    if (held && child != watched)
+    if (!held)
+        return;
+    ++any;
+    if (child != watched)
         ++others;
 }

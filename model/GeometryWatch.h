@@ -25,11 +25,16 @@ public:
     // The object of the last change of structure, when it was that one.
     static const GL_Object* LastArrived() { return lastArrived; }
     static const GL_Object* LastLeft() { return lastLeft; }
+    // Some object's line style was written (its stroke may reach elsewhere).
+    static void StyleChanged() { ++styles; }
+    static uint64_t StyleChanges() { return styles; }
     static void Watch(const GL_Object* object) { watched = object; }
     static const GL_Object* Watched() { return watched; }
     // Changes of objects other than the watched one (any change inside a
     // group or path counts as its top object's).
     static uint64_t OthersChanged() { return others; }
+    // Changes of any object, the watched one's too.
+    static uint64_t AnyChanged() { return any; }
     static uint64_t StructureChanges() { return structure; }
 
     // While a layer passes its child's change on to the drawing, the
@@ -55,6 +60,8 @@ private:
     static const GL_Object* lastArrived;
     static const GL_Object* lastLeft;
     static uint64_t others;
+    static uint64_t any;
     static uint64_t structure;
+    static uint64_t styles;
     static int passing;
 };

@@ -21,6 +21,7 @@ namespace {
 // (the same bounds the band painting trusts).
 constexpr double kSharpReach = RenderBuffer::kMiterLimit + 2.0;
 constexpr double kRoundReach = 3.0;
+constexpr double kBluntSharpReach = 3.0;
 // Antialiased edges and the truncation of coordinates to whole pixels.
 constexpr double kEdgePixels = 4.0;
 
@@ -33,6 +34,32 @@ DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer& b)
 {
     return DirtyRect{std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, b.GetWidth()),
                      std::min(r.y2, b.GetHeight())};
+}
+
+// How far beyond its box a stroke with sharp joins can reach, in half
+// widths. Shapes whose outline never turns by more than a third of a turn
+// (lines have no joins; rectangles turn by quarters; circles and ellipses
+// are flattened into at least four pieces a quarter) keep their miters
+// within two half widths of the outline; any other may turn sharply.
+double SharpReach(GL_Object& object)
+{
+    switch (object.GetType()) {
+    case OBJTYPE_LINE:
+    case OBJTYPE_RECTANGLE:
+    case OBJTYPE_CIRCLE:
+    case OBJTYPE_ELLIPSE: return kBluntSharpReach;
+    default: return kSharpReach;
+    }
+}
+
+// Whether LooseBound can lie far beyond what the object paints: lists (their
+// members have styles of their own) and sharp joins that may turn sharply.
+bool HasWideBound(GL_Object& object)
+{
+    if (object.GetKind() & OBJKIND_LIST)
+        return true;
+    const int32_t join = object.GetLineStyle().join;
+    return join != LINEJOIN_ROUND && join != LINEJOIN_FLAT && SharpReach(object) == kSharpReach;
 }
 
 struct PixelBox {
@@ -49,7 +76,7 @@ bool StrokeBound(GL_Object& object, const RenderBuffer& view, PixelBox& b)
     const double scale = view.GetScale();
     const double half = std::fabs(style.width * scale) / 2.0;
     const bool rounded = style.join == LINEJOIN_ROUND || style.join == LINEJOIN_FLAT;
-    const double reach = half * (rounded ? kRoundReach : kSharpReach) + kEdgePixels;
+    const double reach = half * (rounded ? kRoundReach : SharpReach(object)) + kEdgePixels;
     const BBox& box = object.GetBox();
     b.left = std::min(box.x1, box.x2) * scale - view.GetOffsetX() - reach;
     b.right = std::max(box.x1, box.x2) * scale - view.GetOffsetX() + reach;
@@ -74,17 +101,6 @@ DirtyRect LooseBound(GL_Object& object, const RenderBuffer& view)
     return DirtyRect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 }
 
-// False only when StrokeBound lies plainly clear of area (boxes that are not
-// finite are never plainly clear).
-bool MayReach(GL_Object& object, const RenderBuffer& view, const DirtyRect& area)
-{
-    PixelBox b;
-    if (!StrokeBound(object, view, b))
-        return true;
-    const bool clear = b.right < area.x1 || b.left > area.x2 || b.bottom < area.y1 || b.top > area.y2;
-    return !clear;
-}
-
 } // namespace
 
 DirtyRect RegionRenderer::Reach(GL_Object& object, RenderBuffer& view)
@@ -98,90 +114,133 @@ DirtyRect RegionRenderer::Reach(GL_Object& object, RenderBuffer& view)
     return r;
 }
 
-bool RegionRenderer::Reaches(GL_Object& object, RenderBuffer& meter, const DirtyRect& area, ReachMemo* memo)
-{
-    DirtyRect r;
-    if (memo && memo->Find(&object, r))
-        return Overlaps(r, area);
-    if (!MayReach(object, meter, area))
-        return false;
-    object.Render(&meter);
-    meter.TakeReachedRows(r.y1, r.y2);
-    meter.TakeReachedColumns(r.x1, r.x2);
-    meter.TakeBandReach();
-    if (memo)
-        memo->Keep(&object, r);
-    return Overlaps(r, area);
-}
-
-// The rows of one area painted in a scratch buffer: only the objects that
-// reach the area, in the order of a paint of the whole.
-class RegionRenderer::Painter {
+// What a paint of one area does, in the order of a paint of the whole,
+// worked out once on the calling thread: the objects whose bound reaches
+// the area, the guides and whatever else the project paints. Each band of
+// the area's rows then does it with the objects that reach its own rows.
+class RegionRenderer::Plan {
 public:
-    Painter(RenderBuffer& scratch, const DirtyRect& area, ReachMemo* memo)
-        : band(scratch, area.y1, area.y2), meter(scratch, 0, 0), area(area), memo(memo)
+    Plan(RenderBuffer& scratch, const DirtyRect& area, ReachMemo* memo)
+        : view(scratch), meter(scratch, 0, 0), area(area), memo(memo)
     {
         meter.SetMeasuring(true);
     }
 
-    RenderBuffer& Band() { return band; }
-
-    void Object(GL_Object& object)
-    {
-        if (Reaches(object, meter, area, memo))
-            object.Render(&band);
-    }
     // GL_List::DrawContent and GL_List::RenderBelow (the children before
     // stop), or the children after start (GL_List::RenderAbove).
     void Children(GL_List& list, const GL_Object* stop = nullptr, const GL_Object* start = nullptr)
     {
         bool started = start == nullptr;
-        if (memo) {
-            const auto bound = [this](GL_Object& child) { return LooseBound(child, meter); };
-            for (const ReachMemo::Child& child : memo->ChildrenOf(list, bound)) {
+        if (!memo) {
+            for (GL_Object* child : list.GetChildren()) {
                 if (!started) {
-                    started = child.object == start;
+                    started = child == start;
                     continue;
                 }
-                if (child.object == stop)
-                    break;
-                if (child.object == memo->Changing() || Overlaps(child.bound, area))
-                    Object(*child.object);
+                if (child == stop)
+                    return;
+                Take(*child, BoundNow(*child));
             }
             return;
         }
-        for (GL_Object* child : list.GetChildren()) {
+        for (ReachMemo::Child& child : memo->ChildrenOf(list)) {
             if (!started) {
-                started = child == start;
+                started = child.object == start;
                 continue;
             }
-            if (child == stop)
-                break;
-            Object(*child);
+            if (child.object == stop)
+                return;
+            // The object being changed may have moved since any bound was kept.
+            if (child.object == memo->Changing())
+                Take(*child.object, BoundNow(*child.object));
+            else
+                Take(*child.object, Kept(child));
         }
     }
     void Guides(GL_List& list)
     {
         if (auto* layer = dynamic_cast<GL_Layer*>(&list))
-            layer->GetConstructionLines()->DrawContent(&band);
+            steps.push_back(Step{layer->GetConstructionLines(), Kind::Content, area});
     }
     // A child of the project as its DrawContent paints it.
     void Whole(GL_Object& child)
     {
         auto* layer = dynamic_cast<GL_Layer*>(&child);
         if (!layer) {
-            child.DrawContent(&band);
+            steps.push_back(Step{&child, Kind::Content, area});
             return;
         }
         Children(*layer);
         Guides(*layer);
     }
 
+    // What the objects change in themselves while they paint is changed
+    // now, so that the bands only read them.
+    void PrepareForThreads(RenderBuffer& like) const
+    {
+        for (const Step& step : steps)
+            ExportRenderer::PrepareForThreads(*step.object, like);
+    }
+
+    // band: a view of a part of the area.
+    void Paint(RenderBuffer& band, const DirtyRect& part) const
+    {
+        for (const Step& step : steps) {
+            if (step.kind == Kind::Content)
+                step.object->DrawContent(&band);
+            else if (Overlaps(step.bound, part))
+                step.object->Render(&band);
+        }
+    }
+
 private:
-    RenderBuffer band;
+    enum class Kind { Render, Content };
+    struct Step {
+        GL_Object* object;
+        Kind kind;
+        DirtyRect bound;
+    };
+
+    void Take(GL_Object& object, const DirtyRect& bound)
+    {
+        if (Overlaps(bound, area))
+            steps.push_back(Step{&object, Kind::Render, bound});
+    }
+    // The cheap bound, or the measured reach where the cheap bound is wide
+    // and reaches the area.
+    DirtyRect BoundNow(GL_Object& object)
+    {
+        const DirtyRect loose = LooseBound(object, view);
+        return Overlaps(loose, area) && HasWideBound(object) ? Measured(object) : loose;
+    }
+    DirtyRect Kept(ReachMemo::Child& child)
+    {
+        using State = ReachMemo::Child::State;
+        if (child.state == State::Unknown) {
+            child.bound = LooseBound(*child.object, view);
+            child.state = State::Bound;
+        }
+        if (child.state == State::Bound && Overlaps(child.bound, area) && HasWideBound(*child.object)) {
+            child.bound = Measured(*child.object);
+            child.state = State::Measured;
+        }
+        return child.bound;
+    }
+    DirtyRect Measured(GL_Object& object)
+    {
+        DirtyRect r;
+        object.Render(&meter);
+        meter.TakeReachedRows(r.y1, r.y2);
+        meter.TakeReachedColumns(r.x1, r.x2);
+        meter.TakeBandReach();
+        return r;
+    }
+
+    const RenderBuffer& view;
     RenderBuffer meter;
     DirtyRect area;
     ReachMemo* memo;
+    std::vector<Step> steps;
 };
 
 namespace {
@@ -202,26 +261,30 @@ void CopyArea(RenderBuffer& target, const RenderBuffer& scratch, const DirtyRect
     }
 }
 
-// The area's rows in bands on several threads: each band paints its own
-// rows of the scratch buffer and copies them, so the bands share nothing
-// they write; objects that reach no band's rows are not painted there.
-constexpr int32_t kMinRegionBandRows = 24;
+// The area in bands on several threads, across its longer side: each band
+// paints its own rows and columns of the scratch buffer (begin, then the
+// plan) and copies them, so the bands share nothing they write.
+constexpr int32_t kMinRegionBand = 24;
 
-template <typename PaintRows>
-void PaintInRowBands(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
-                     const PaintRows& paintRows)
+template <typename Begin>
+void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
+                  const RegionRenderer::Plan& plan, const Begin& begin)
 {
     const int32_t rows = area.y2 - area.y1;
+    const int32_t columns = area.x2 - area.x1;
+    const bool byRows = rows >= columns;
     const int32_t bands = std::max(1, std::min(RenderBandCount(target.GetWidth(), target.GetHeight()),
-                                               rows / kMinRegionBandRows));
-    scratch.CopyView(&target);
+                                               (byRows ? rows : columns) / kMinRegionBand));
     if (bands > 1)
-        ExportRenderer::PrepareForThreads(project, scratch);
+        plan.PrepareForThreads(scratch);
     RunOnThreads(bands, [&](int32_t index) {
-        int32_t top, bottom;
-        BandRows(rows, bands, index, top, bottom);
-        const DirtyRect band{area.x1, area.y1 + top, area.x2, area.y1 + bottom};
-        paintRows(band);
+        int32_t from, to;
+        BandRows(byRows ? rows : columns, bands, index, from, to);
+        const DirtyRect band = byRows ? DirtyRect{area.x1, area.y1 + from, area.x2, area.y1 + to}
+                                      : DirtyRect{area.x1 + from, area.y1, area.x1 + to, area.y2};
+        RenderBuffer view(scratch, band);
+        begin(view);
+        plan.Paint(view, band);
         CopyArea(target, scratch, band);
     });
     target.AddDirtyRect(area);
@@ -247,14 +310,15 @@ void RegionRenderer::PaintArea(GL_Project& project, RenderBuffer& target, Render
 {
     if (!Usable(area, target, scratch))
         return;
-    PaintInRowBands(project, target, scratch, area, [&](const DirtyRect& rows) {
-        Painter paint(scratch, rows, memo);
-        paint.Band().Clear(background);
-        paint.Band().FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+    scratch.CopyView(&target);
+    Plan plan(scratch, area, memo);
+    for (GL_Object* child : project.GetChildren())
+        plan.Whole(*child);
+    PaintInBands(target, scratch, area, plan, [&](RenderBuffer& band) {
+        band.Clear(background);
+        band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
         if (GL_Net* grid = project.GetGrid())
-            grid->DrawContent(&paint.Band());
-        for (GL_Object* child : project.GetChildren())
-            paint.Whole(*child);
+            grid->DrawContent(&band);
     });
 }
 
@@ -263,20 +327,21 @@ void RegionRenderer::PaintBelow(GL_Project& project, GL_Object& object, RenderBu
 {
     if (!Usable(area, target, scratch))
         return;
-    PaintInRowBands(project, target, scratch, area, [&](const DirtyRect& rows) {
-        Painter paint(scratch, rows, memo);
-        paint.Band().Clear(0xFFFFFFFF);
-        if (GL_Net* grid = project.GetGrid())
-            grid->DrawContent(&paint.Band());
-        GL_List* holder = LayerOf(project, object);
-        for (GL_Object* child : project.GetChildren()) {
-            if (child == holder) {
-                paint.Children(*holder, &object);
-                paint.Guides(*holder);
-                break;
-            }
-            paint.Whole(*child);
+    scratch.CopyView(&target);
+    Plan plan(scratch, area, memo);
+    GL_List* holder = LayerOf(project, object);
+    for (GL_Object* child : project.GetChildren()) {
+        if (child == holder) {
+            plan.Children(*holder, &object);
+            plan.Guides(*holder);
+            break;
         }
+        plan.Whole(*child);
+    }
+    PaintInBands(target, scratch, area, plan, [&](RenderBuffer& band) {
+        band.Clear(0xFFFFFFFF);
+        if (GL_Net* grid = project.GetGrid())
+            grid->DrawContent(&band);
     });
 }
 
@@ -285,27 +350,26 @@ void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBu
 {
     if (!Usable(area, target, scratch))
         return;
-    PaintInRowBands(project, target, scratch, area, [&](const DirtyRect& rows) {
-        Painter paint(scratch, rows, memo);
-        paint.Band().Clear(0x00000000);
-        GL_List* holder = LayerOf(project, object);
-        bool above = false;
-        for (GL_Object* child : project.GetChildren()) {
-            if (above) {
-                paint.Whole(*child);
-            } else if (child == holder) {
-                // The child of the layer that holds the object (GL_List::RenderAbove).
-                GL_Object* top = &object;
-                GL_Object* p = object.GetParent();
-                while (p && p != holder) {
-                    top = p;
-                    p = p->GetParent();
-                }
-                if (p)
-                    paint.Children(*holder, nullptr, top);
-                paint.Guides(*holder);
-                above = true;
+    scratch.CopyView(&target);
+    Plan plan(scratch, area, memo);
+    GL_List* holder = LayerOf(project, object);
+    bool above = false;
+    for (GL_Object* child : project.GetChildren()) {
+        if (above) {
+            plan.Whole(*child);
+        } else if (child == holder) {
+            // The child of the layer that holds the object (GL_List::RenderAbove).
+            GL_Object* top = &object;
+            GL_Object* p = object.GetParent();
+            while (p && p != holder) {
+                top = p;
+                p = p->GetParent();
             }
+            if (p)
+                plan.Children(*holder, nullptr, top);
+            plan.Guides(*holder);
+            above = true;
         }
-    });
+    }
+    PaintInBands(target, scratch, area, plan, [](RenderBuffer& band) { band.Clear(0x00000000); });
 }

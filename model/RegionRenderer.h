@@ -14,13 +14,12 @@ class RenderBuffer;
 // that reach the rectangle rather than the drawing's: when one object left
 // the drawing, only where it showed changes.
 //
-// The rows of the rectangle are painted through a band view of a scratch
-// buffer (exactly as in the whole picture, render/RenderBands.h), with every
-// object that can change a pixel of the rectangle; then the rectangle alone
-// is copied into the target. Which objects those are is decided by a cheap
-// bound first (the box grown by the widest reach a stroke of that style can
-// have) and then by measuring the object (RenderBuffer::SetMeasuring): the
-// real outline of its fill and stroke, sharp joins included.
+// Which objects can reach the rectangle is decided once, by a cheap bound
+// (the box grown by the widest reach a stroke of that style can have). The
+// rows of the rectangle are then painted in bands on several threads, each
+// through a view of its rows and columns of a scratch buffer
+// (RenderBuffer's area view: every pixel as in the whole picture, outlines
+// cut to what the view shows), and copied into the target.
 class RegionRenderer {
 public:
     // The pixels [x1, x2) x [y1, y2) of a buffer with view's size and view
@@ -40,15 +39,12 @@ public:
     // within area, target becomes what Clear(white) and
     // GL_Project::RenderBelow(object) leave there, or Clear(transparent) and
     // GL_Project::RenderAbove(object).
-    // A memo, when given, keeps the reaches measured (model/ReachMemo.h).
+    // A memo, when given, keeps the bounds worked out (model/ReachMemo.h).
     static void PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
                            DirtyRect area, ReachMemo* memo = nullptr);
     static void PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
                            DirtyRect area, ReachMemo* memo = nullptr);
 
-private:
-    class Painter;
-    // Whether painting object can change a pixel of area in a buffer like
-    // meter (a measuring view).
-    static bool Reaches(GL_Object& object, RenderBuffer& meter, const DirtyRect& area, ReachMemo* memo);
+    // What one paint of an area does (in the source file).
+    class Plan;
 };

@@ -22,6 +22,7 @@ RenderBuffer::RenderBuffer(int32_t w, int32_t h)
     stride = rowBytes;
     dirty = DirtyRect{0, 0, width, height};
     bandBottom = height;
+    bandRight = width;
     rows.attach(pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), stride);
     // Opaque white, spare row ends included, so no byte is ever undefined.
     std::memset(pixels, 0xFF, bytes);
@@ -32,12 +33,18 @@ RenderBuffer::RenderBuffer(RenderBuffer& whole, int32_t top, int32_t bottom)
     : rasterizer(BandCellBlocks(whole.height, top, bottom)), stride(whole.stride), width(whole.width), height(whole.height), offsetX(whole.offsetX),
       offsetY(whole.offsetY), scale(whole.scale), pixels(whole.pixels), ownsPixels(false),
       bandTop(std::max(0, std::min(top, whole.height))),
-      bandBottom(std::max(bandTop, std::min(bottom, whole.height))), showConstruction(whole.showConstruction),
-      dirty(whole.dirty)
+      bandBottom(std::max(bandTop, std::min(bottom, whole.height))), bandRight(whole.width),
+      showConstruction(whole.showConstruction), dirty(whole.dirty)
 {
     rows.attach(pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), stride);
     // The clip box of the whole picture: the outline must make the same cells.
     rasterizer.clip_box(0, 0, width, height);
+}
+
+RenderBuffer::RenderBuffer(RenderBuffer& whole, const DirtyRect& area) : RenderBuffer(whole, area.y1, area.y2)
+{
+    bandLeft = std::max(0, std::min(area.x1, width));
+    bandRight = std::max(bandLeft, std::min(area.x2, width));
 }
 
 RenderBuffer::~RenderBuffer()
@@ -158,14 +165,17 @@ void RenderBuffer::Clear(uint32_t colour)
         ReachColumns(0.0, double(width));
         return;
     }
-    if (width == 0 || bandTop >= bandBottom) return;
+    if (bandLeft >= bandRight || bandTop >= bandBottom) return;
     const uint8_t bytes[4] = {uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8),
                               uint8_t(colour)};
-    uint8_t* first = pixels + static_cast<size_t>(bandTop) * stride;
-    for (int32_t x = 0; x < width; ++x) std::memcpy(first + 4 * x, bytes, 4);
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    // Only the view's own pixels: other views of the same rows may be
+    // painting theirs at the same time.
+    const size_t at = 4 * static_cast<size_t>(bandLeft);
+    uint8_t* first = pixels + static_cast<size_t>(bandTop) * stride + at;
+    for (int32_t x = bandLeft; x < bandRight; ++x) std::memcpy(first + 4 * (x - bandLeft), bytes, 4);
+    const size_t rowBytes = static_cast<size_t>(bandRight - bandLeft) * 4;
     for (int32_t y = bandTop + 1; y < bandBottom; ++y)
-        std::memcpy(pixels + static_cast<size_t>(y) * stride, first, rowBytes);
+        std::memcpy(pixels + static_cast<size_t>(y) * stride + at, first, rowBytes);
 }
 
 void RenderBuffer::FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour)
@@ -181,12 +191,13 @@ void RenderBuffer::FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
         }
         return;
     }
-    if (left >= right || top >= bottom) return;
+    if (std::max(left, bandLeft) >= std::min(right, bandRight) || top >= bottom) return;
     // Whole-pixel corners cover every pixel fully, so a full-cover bar gives
     // exactly what rasterising the rectangle would.
     PixelFormat format(rows);
     BaseRenderer renderer(format);
-    renderer.blend_bar(left, top, right - 1, bottom - 1, ByteColor(colour), agg::cover_full);
+    renderer.blend_bar(std::max(left, bandLeft), top, std::min(right, bandRight) - 1, bottom - 1, ByteColor(colour),
+                       agg::cover_full);
 }
 
 void RenderBuffer::FillRect(uint32_t colour, double x1, double y1, double x2, double y2)

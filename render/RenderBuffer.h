@@ -11,6 +11,7 @@
 
 #include "core/LineStyle.h"
 #include "core/Point.h"
+#include "render/AreaPathFilter.h"
 #include "render/DirtyRect.h"
 #include "render/BandCells.h"
 #include "render/BandPathFilter.h"
@@ -63,6 +64,11 @@ public:
     // copy other buffers (Blit, Composite, CopyFrom) see all rows. whole must
     // outlive the view; the view's dirty rectangle is its own.
     RenderBuffer(RenderBuffer& whole, int32_t top, int32_t bottom);
+    // A view of the area's rows that paints only the area's columns of them,
+    // the rest of those rows left as it is (views of other columns of the
+    // same rows may paint on other threads). Outlines are cut to what the
+    // area shows (render/AreaPathFilter.h).
+    RenderBuffer(RenderBuffer& whole, const DirtyRect& area);
     ~RenderBuffer();
     RenderBuffer(const RenderBuffer&) = delete;
     RenderBuffer& operator=(const RenderBuffer&) = delete;
@@ -101,6 +107,9 @@ public:
     // The rows painting may change: [top, bottom), all rows but in a band view.
     int32_t GetBandTop() const { return bandTop; }
     int32_t GetBandBottom() const { return bandBottom; }
+    // The columns painting may change: [left, right), all but in an area view.
+    int32_t GetBandLeft() const { return bandLeft; }
+    int32_t GetBandRight() const { return bandRight; }
 
     // --- Dirty rectangle --------------------------------------------------
     DirtyRect GetDirtyRect() const { return dirty; }
@@ -251,7 +260,18 @@ private:
     // to the rows and columns the buffer holds; grows dirty by what it paints.
     void PaintGuide(double x1, double y1, double x2, double y2);
     void ResetRasterizer();
-    bool IsBand() const { return bandTop > 0 || bandBottom < height; }
+    bool IsBand() const { return bandTop > 0 || bandBottom < height || bandLeft > 0 || bandRight < width; }
+    bool LimitsColumns() const { return bandLeft > 0 || bandRight < width; }
+    // The current path as a fill or a stroke of this view needs it: cut to
+    // the view's rows and columns in a band view, else the path itself.
+    agg::path_storage& FillOutline();
+    agg::path_storage& StrokeOutline(double strokeWidth, int32_t join);
+    // Keeps a renderer to the view's columns.
+    template <class Renderer>
+    void ClipToColumns(Renderer& renderer) const
+    {
+        if (LimitsColumns()) renderer.clip_box(bandLeft, 0, bandRight - 1, height - 1);
+    }
     // While it lives, this thread's rasteriser makes the cells of this
     // view's rows only (render/BandCells.h).
     band_cells::Limit BandCellRows() const;
@@ -281,6 +301,8 @@ private:
     bool ownsPixels = true;
     int32_t bandTop = 0;
     int32_t bandBottom = 0;
+    int32_t bandLeft = 0;
+    int32_t bandRight = 0;
     int32_t collectLevel = 0;
     int16_t continuePath = 0;
     int16_t showConstruction = 1;
@@ -292,4 +314,6 @@ private:
     double reachedRight = 0.0;
     double measuredReach = 0.0;
     BandPathFilter bandPath;
+    AreaPathFilter areaFilter;
+    agg::path_storage areaPath;
 };

@@ -65,7 +65,7 @@ void RenderBuffer::PaintGuide(double x1, double y1, double x2, double y2)
         const double t = steps > 0 ? double(i) / steps : 0.0;
         const int32_t x = static_cast<int32_t>(x1 + t * dx + 0.5);
         const int32_t y = static_cast<int32_t>(y1 + t * dy + 0.5);
-        if (x < 0 || x >= width || y < bandTop || y >= bandBottom) continue;
+        if (x < bandLeft || x >= bandRight || y < bandTop || y >= bandBottom) continue;
         uint8_t* pixel = pixels + static_cast<size_t>(y) * stride + 4 * size_t(x);
         pixel[0] = a;
         pixel[1] = r;

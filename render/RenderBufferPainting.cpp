@@ -35,7 +35,24 @@ bool RenderBuffer::PathMissesBand(double reach)
     if (!agg::bounding_rect_single(path, 0, &x1, &y1, &x2, &y2)) return true;
     // A row is covered by the edges that pass through it; one more pixel
     // on each side stands for the rasteriser's rounding.
-    return y2 + reach + 1.0 < bandTop || y1 - reach - 1.0 >= bandBottom;
+    return y2 + reach + 1.0 < bandTop || y1 - reach - 1.0 >= bandBottom || x2 + reach + 1.0 < bandLeft ||
+           x1 - reach - 1.0 >= bandRight;
+}
+
+agg::path_storage& RenderBuffer::FillOutline()
+{
+    if (!IsBand() || measuring) return path;
+    areaFilter.SetArea(bandLeft, bandTop, bandRight, bandBottom);
+    return areaFilter.ForFill(path, areaPath) ? areaPath : path;
+}
+
+agg::path_storage& RenderBuffer::StrokeOutline(double strokeWidth, int32_t join)
+{
+    if (!IsBand() || measuring) return path;
+    areaFilter.SetArea(bandLeft, bandTop, bandRight, bandBottom);
+    return areaFilter.ForStroke(path, strokeWidth, JoinFor(join) == agg::miter_join, kMiterLimit, areaPath)
+               ? areaPath
+               : path;
 }
 
 void RenderBuffer::Fill(uint32_t colour)
@@ -49,10 +66,11 @@ void RenderBuffer::Fill(uint32_t colour)
     if (PathMissesBand(0.0)) return;
     PixelFormat format(rows);
     BaseRenderer renderer(format);
+    ClipToColumns(renderer);
     ResetRasterizer();
     {
         const band_cells::Limit onlyOurRows = BandCellRows();
-        rasterizer.add_path(path);
+        rasterizer.add_path(FillOutline());
     }
     BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
     RenderSolidScanlines(band, scanline, renderer, FillColor(colour));
@@ -104,10 +122,11 @@ void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
     agg::span_allocator<agg::rgba8> allocator;
     PremultipliedFormat format(rows);
     PremultipliedRenderer renderer(format);
+    ClipToColumns(renderer);
     ResetRasterizer();
     {
         const band_cells::Limit onlyOurRows = BandCellRows();
-        rasterizer.add_path(path);
+        rasterizer.add_path(FillOutline());
     }
     BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
     agg::render_scanlines_aa(band, scanline, renderer, allocator, spans);
@@ -134,6 +153,7 @@ void RenderBuffer::Stroke(const LineStyle* style)
     } else if (style != nullptr && Finite(widthPixels) && !StrokeMissesBand(clampedWidth, style->join)) {
         PixelFormat format(rows);
         BaseRenderer renderer(format);
+        ClipToColumns(renderer);
         ResetRasterizer();
         // The path holds moves, lines and closes only (curves and arcs are
         // flattened as they are added), so it goes to the stroker as it is.
@@ -178,7 +198,7 @@ void RenderBuffer::Stroke(const LineStyle* style)
                 rasterise(dasher);
             }
         } else {
-            rasterise(path);
+            rasterise(StrokeOutline(clampedWidth, style->join));
         }
         if (measuring) {
             // The stroke's own outline: sharp joins reach far only where
@@ -211,7 +231,8 @@ void RenderBuffer::SetPixelBlack(unsigned x, unsigned y)
         ReachColumns(double(x), double(x) + 1.0);
         return;
     }
-    if (static_cast<int32_t>(y) >= bandTop && static_cast<int32_t>(y) < bandBottom) {
+    if (static_cast<int32_t>(y) >= bandTop && static_cast<int32_t>(y) < bandBottom &&
+        static_cast<int32_t>(x) >= bandLeft && static_cast<int32_t>(x) < bandRight) {
         uint8_t* p = pixels + static_cast<size_t>(y) * stride + 4 * size_t(x);
         p[1] = p[2] = p[3] = 0;
     }

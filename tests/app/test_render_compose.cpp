@@ -628,3 +628,54 @@ TEST_F(RenderComposeTest, APrepareAgainAtTheFirstStepKeepsThePlaceTheObjectLeft)
         EXPECT_EQ(DifferingFromAFullRender(canvas.buffer, project), 0) << "grab " << grab;
     }
 }
+
+// What a user does over a big drawing, round after round: draws an object,
+// moves one from the middle of the crowd, deletes one, puts the tool down,
+// widens a stroke. Where objects may paint is remembered from one step to
+// the next and told of each change; after every step the canvas holds the
+// bytes of a full render, and putting a tool down paints nothing.
+TEST_F(RenderComposeTest, EditsOneAfterAnotherOverABigDrawingKeepTheBytesOfAFullRender)
+{
+    std::vector<GL_Rectangle*> all = AddBigDrawing(project, 23);
+    FakeCanvas canvas(400, 300);
+    auto sameAsFullRender = [&] { return DifferingFromAFullRender(canvas.buffer, project) == 0; };
+    auto step = [&](GL_Rectangle* object, double x, double y, double w, double h) {
+        Render(canvas, object, MUIV_Application_Render_Prepare);
+        for (int move = 1; move <= 3; ++move) {
+            MoveRectangle(object, x + move, y + move / 2.0, x + move + w, y + move / 2.0 + h);
+            Render(canvas, object, MUIV_Application_Render_Drag);
+        }
+        ExpectToolRedraw(canvas.obj);
+        Render(canvas, nullptr, MUIV_Application_Render_All);
+    };
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    for (int round = 0; round < 4; ++round) {
+        GL_Rectangle* drawn = FilledRectangle(30 + round, 30, 31 + round, 31, 0x80406080u);
+        project.Add(drawn);
+        step(drawn, 30 + round, 30, 8, 5);
+        ASSERT_TRUE(sameAsFullRender()) << "round " << round << ": drawn";
+
+        step(all[1000 + 700 * round], 20 + 5 * round, 25, 4, 3);
+        ASSERT_TRUE(sameAsFullRender()) << "round " << round << ": moved";
+
+        GL_Rectangle* gone = all[3000 + round];
+        static_cast<GL_List*>(gone->GetParent())->Remove(gone);
+        Render(canvas, gone, MUIV_Application_Render_All);
+        ASSERT_TRUE(sameAsFullRender()) << "round " << round << ": deleted";
+
+        canvas.redraws.clear();
+        ExpectToolRedraw(canvas.obj);
+        Render(canvas, nullptr, MUIV_Application_Render_All);
+        EXPECT_TRUE(canvas.redraws.empty()) << "round " << round << ": a tool put down";
+
+        // A wider stroke, as the line page sets it, then the full render it asks for.
+        GL_Rectangle* widened = all[2000 + 37 * round];
+        LineStyle style = widened->GetStyle();
+        style.width = 3.0;
+        style.join = LINEJOIN_SHARP;
+        widened->SetStyle(style);
+        Render(canvas, nullptr, MUIV_Application_Render_All);
+        step(all[2000 + 37 * round + 1], 40, 35, 3, 3);
+        ASSERT_TRUE(sameAsFullRender()) << "round " << round << ": after a wider stroke";
+    }
+}

@@ -1,0 +1,164 @@
+#include "render/AreaPathFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Antialiased edges and the rasteriser's rounding to its sub-pixels.
+constexpr double kEdgePixels = 2.0;
+// A stroke's end reaches half its width (butt and round caps); the rest is
+// for the rounding of the stroker's own arithmetic.
+constexpr double kCapReach = 1.5;
+// Round and bevelled joins reach half the width; inner joins are cut at
+// 1.01 half widths by the stroker.
+constexpr double kBluntJoinReach = 1.05;
+constexpr double kJoinSlack = 0.05;
+// Two vertices this close may be one for the stroker, which then joins
+// other neighbours: a run is kept whole around them.
+constexpr double kSamePoint = 1e-9;
+
+constexpr unsigned kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8;
+
+bool Near(double ax, double ay, double bx, double by)
+{
+    return std::fabs(ax - bx) <= kSamePoint && std::fabs(ay - by) <= kSamePoint;
+}
+
+} // namespace
+
+void AreaPathFilter::SetArea(double l, double t, double r, double b)
+{
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+}
+
+bool AreaPathFilter::ForFill(const agg::path_storage& in, agg::path_storage& out)
+{
+    return Filter(in, nullptr, out);
+}
+
+bool AreaPathFilter::ForStroke(const agg::path_storage& in, double width, bool sharpJoins, double miterLimit,
+                               agg::path_storage& out)
+{
+    const Stroke stroke{std::fabs(width) / 2.0, sharpJoins, std::max(1.0, miterLimit)};
+    return Filter(in, &stroke, out);
+}
+
+unsigned AreaPathFilter::SidesBeyond(double x, double y, double reach) const
+{
+    const double margin = reach + kEdgePixels;
+    unsigned s = 0;
+    if (x < left - margin) s |= kLeft;
+    if (x > right + margin) s |= kRight;
+    if (y < top - margin) s |= kAbove;
+    if (y > bottom + margin) s |= kBelow;
+    return s;
+}
+
+double AreaPathFilter::JoinReach(const Vertex& before, const Vertex& at, const Vertex& after, const Stroke& stroke)
+{
+    if (!stroke.sharp) return stroke.half * kBluntJoinReach;
+    const double ax = at.x - before.x, ay = at.y - before.y;
+    const double bx = after.x - at.x, by = after.y - at.y;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (!(la > kSamePoint) || !(lb > kSamePoint)) return stroke.half * (stroke.limit + kJoinSlack);
+    // A miter reaches half the width over the sine of half the angle
+    // between the two edges, which is the cosine of half the turn.
+    const double cosTurn = std::max(-1.0, std::min(1.0, (ax * bx + ay * by) / (la * lb)));
+    const double cosHalfTurn = std::sqrt((1.0 + cosTurn) / 2.0);
+    const double miter = cosHalfTurn * stroke.limit > 1.0 ? 1.0 / cosHalfTurn : stroke.limit;
+    return stroke.half * (std::max(miter, kBluntJoinReach) + kJoinSlack);
+}
+
+bool AreaPathFilter::ChordStaysBeyond(size_t before, size_t from, size_t to, size_t after, unsigned runSides,
+                                      const Stroke* stroke) const
+{
+    if (!stroke) return true;
+    const Vertex& a = vertices[before];
+    const Vertex& f = vertices[from];
+    const Vertex& t = vertices[to];
+    const Vertex& b = vertices[after];
+    if (Near(a.x, a.y, f.x, f.y) || Near(f.x, f.y, t.x, t.y) || Near(t.x, t.y, b.x, b.y)) return false;
+    const unsigned atFrom = SidesBeyond(f.x, f.y, JoinReach(a, f, t, *stroke));
+    const unsigned atTo = SidesBeyond(t.x, t.y, JoinReach(f, t, b, *stroke));
+    return (runSides & atFrom & atTo) != 0;
+}
+
+void AreaPathFilter::FilterSubPath(size_t first, size_t end, bool closed, const Stroke* stroke,
+                                   agg::path_storage& out)
+{
+    const size_t count = end - first;
+    sides.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[first + i];
+        double reach = 0.0;
+        if (stroke) {
+            const bool end = !closed && (i == 0 || i + 1 == count);
+            if (end || count < 3) {
+                reach = stroke->half * (count < 3 ? stroke->limit + kJoinSlack : kCapReach);
+            } else {
+                const Vertex& before = vertices[first + (i == 0 ? count - 1 : i - 1)];
+                const Vertex& after = vertices[first + (i + 1 == count ? 0 : i + 1)];
+                reach = JoinReach(before, v, after, *stroke);
+            }
+        }
+        sides[i] = SidesBeyond(v.x, v.y, reach);
+    }
+    size_t a = 0;
+    while (a < count) {
+        // The longest run from a whose vertices all lie beyond one side.
+        unsigned common = sides[a];
+        size_t b = a;
+        while (common != 0 && b + 1 < count && (common & sides[b + 1]) != 0) common &= sides[++b];
+        const bool shorten = common != 0 && b - a >= 4 &&
+                             ChordStaysBeyond(first + a, first + a + 1, first + b - 1, first + b, common, stroke);
+        for (size_t i = a; i <= b; ++i) {
+            if (shorten && i == a + 2) i = b - 1;
+            const Vertex& v = vertices[first + i];
+            if (agg::is_move_to(v.cmd))
+                out.move_to(v.x, v.y);
+            else
+                out.line_to(v.x, v.y);
+        }
+        a = b + 1;
+    }
+}
+
+bool AreaPathFilter::Filter(const agg::path_storage& in, const Stroke* stroke, agg::path_storage& out)
+{
+    out.remove_all();
+    vertices.clear();
+    const unsigned total = in.total_vertices();
+    vertices.reserve(total);
+    size_t subPath = 0;
+    bool open = false;
+    for (unsigned i = 0; i < total; ++i) {
+        double x, y;
+        const unsigned cmd = in.vertex(i, &x, &y);
+        if (agg::is_move_to(cmd)) {
+            if (open) FilterSubPath(subPath, vertices.size(), false, stroke, out);
+            subPath = vertices.size();
+            vertices.push_back(Vertex{x, y, cmd});
+            open = true;
+        } else if (agg::is_line_to(cmd)) {
+            // A line with no move before it starts where the last one ended.
+            if (!open) {
+                out.remove_all();
+                return false;
+            }
+            vertices.push_back(Vertex{x, y, cmd});
+        } else if (agg::is_end_poly(cmd)) {
+            if (open) FilterSubPath(subPath, vertices.size(), agg::is_closed(cmd), stroke, out);
+            open = false;
+            out.end_poly(cmd & ~unsigned(agg::path_cmd_mask));
+        } else {
+            out.remove_all();
+            return false;
+        }
+    }
+    if (open) FilterSubPath(subPath, vertices.size(), false, stroke, out);
+    return true;
+}
