@@ -211,7 +211,16 @@ double BezierDistanceWithin(const Point* ctrl, int32_t n, const Point& p, Point&
         return -1.0;
     bool found = false;
     double best = 2.0 * tolerance;
-    for (int32_t i = 1; i <= 999; ++i) {
+    // The curve moves at most this far from one sample to the next (its
+    // speed is a mean of the control polygon's sides, times the degree), so
+    // the samples that follow one far from the point are passed over until
+    // one of them could come within reach: the same samples decide, at the
+    // cost of those near the point.
+    double side = 0.0;
+    for (int32_t k = 0; k + 1 < n; ++k)
+        side = std::max(side, Distance(ctrl[k + 1].x - ctrl[k].x, ctrl[k + 1].y - ctrl[k].y));
+    const double step = side * (n - 1) / 1000.0;
+    for (int32_t i = 1; i <= 999;) {
         Point q = BezierPoint(ctrl, n, i / 1000.0);
         double d = Distance(q.x - p.x, q.y - p.y);
         if (d < tolerance && d < best) {
@@ -219,6 +228,10 @@ double BezierDistanceWithin(const Point* ctrl, int32_t n, const Point& p, Point&
             nearest = q;
             found = true;
         }
+        // A margin for the rounding of the samples themselves.
+        const double gap = (d - std::min(best, tolerance)) * (1.0 - 1e-9) - 1e-9 * (1.0 + side);
+        const double steps = step > 0.0 && gap > 0.0 ? std::floor(gap / step) : 1.0;
+        i += steps >= 1.0 ? int32_t(std::min(steps, 1000.0)) : 1;
     }
     return found ? best : -1.0;
 }

@@ -217,6 +217,50 @@ TEST(Geometry, BezierDistanceWithin)
     }
 }
 
+// The search passes over samples that cannot come within reach; what it
+// answers is what trying all 999 samples answers, to the bit, for curves of
+// every degree, points on, near and far from them, and tight and loose
+// tolerances.
+TEST(Geometry, BezierDistanceWithinAnswersWhatEverySampleAnswers)
+{
+    uint32_t state = 11;
+    auto uniform = [&](double lo, double hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
+    };
+    int hits = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t n = 2 + int32_t(uniform(0, 6));
+        Point ctrl[8];
+        for (int32_t k = 0; k < n; ++k)
+            ctrl[k] = Point{uniform(-50, 50), uniform(-50, 50)};
+        const Point on = BezierPoint(ctrl, n, uniform(0, 1));
+        const Point p{on.x + uniform(-3, 3), on.y + uniform(-3, 3)};
+        const double tolerance = round % 3 == 0 ? uniform(0.01, 0.5) : uniform(0.5, 6);
+        bool found = false;
+        double best = 2.0 * tolerance;
+        Point expected{};
+        for (int32_t i = 1; i <= 999; ++i) {
+            const Point q = BezierPoint(ctrl, n, i / 1000.0);
+            const double d = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+            if (d < tolerance && d < best) {
+                best = d;
+                expected = q;
+                found = true;
+            }
+        }
+        Point nearest{};
+        const double d = BezierDistanceWithin(ctrl, n, p, nearest, tolerance);
+        ASSERT_EQ(d, found ? best : -1.0) << "round " << round;
+        if (found) {
+            ++hits;
+            ASSERT_EQ(nearest.x, expected.x) << "round " << round;
+            ASSERT_EQ(nearest.y, expected.y) << "round " << round;
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
 TEST(Geometry, GradientVectorForAngle)
 {
     struct Row {
