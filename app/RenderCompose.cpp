@@ -91,6 +91,35 @@ struct MemoKey {
     uint64_t structureChanges = 0;
 } memoFor;
 
+// Tells the memo of the changes of structure since it was last asked, when
+// each of them is one object arriving or leaving; false when one is not, or
+// they are too many to follow.
+bool FollowStructure(uint64_t from, uint64_t to)
+{
+    if (to - from > GeometryWatch::kLogged)
+        return false;
+    std::vector<GeometryWatch::Change> changes;
+    for (uint64_t n = from + 1; n <= to; ++n) {
+        GeometryWatch::Change change;
+        if (!GeometryWatch::ChangeNumber(n, change) || (!change.arrived && !change.left))
+            return false;
+        changes.push_back(change);
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].left) {
+            reachMemo.Left(changes[i].left);
+            continue;
+        }
+        // An object that left again since may be gone: its list is read anew
+        // when its size tells.
+        const bool leftAgain = std::any_of(changes.begin() + long(i) + 1, changes.end(),
+                                           [&](const GeometryWatch::Change& c) { return c.left == changes[i].arrived; });
+        if (!leftAgain)
+            reachMemo.Arrived(changes[i].arrived);
+    }
+    return true;
+}
+
 ReachMemo* MemoFor(const RenderBuffer* view, const GL_Project* project)
 {
     const MemoKey now{true,
@@ -104,16 +133,8 @@ ReachMemo* MemoFor(const RenderBuffer* view, const GL_Project* project)
     const bool same = memoFor.valid && memoFor.project == now.project && memoFor.scale == now.scale &&
                       memoFor.offsetX == now.offsetX && memoFor.offsetY == now.offsetY &&
                       memoFor.othersChanged == now.othersChanged && memoFor.styleChanges == now.styleChanges;
-    const uint64_t structure = now.structureChanges - memoFor.structureChanges;
-    if (!same || structure > 1 ||
-        (structure == 1 && !GeometryWatch::LastArrived() && !GeometryWatch::LastLeft())) {
+    if (!same || !FollowStructure(memoFor.structureChanges, now.structureChanges))
         reachMemo.Reset(GeometryWatch::Watched());
-    } else if (structure == 1) {
-        if (GeometryWatch::LastArrived())
-            reachMemo.Arrived(GeometryWatch::LastArrived());
-        else
-            reachMemo.Left(GeometryWatch::LastLeft());
-    }
     reachMemo.Change(GeometryWatch::Watched());
     memoFor = now;
     return &reachMemo;
@@ -233,6 +254,7 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     b->FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project->GetPageWidth(), project->GetPageHeight());
     PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
     RecordShown(canvas, b, project);
+    RegionRenderer::KeepBounds(*project, *b, *MemoFor(b, project));
     // The canvas shows the drawing as it is now: whatever changes next counts.
     GeometryWatch::Watch(nullptr);
     prepared.continuable = false;

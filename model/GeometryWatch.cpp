@@ -8,6 +8,7 @@ uint64_t GeometryWatch::any = 0;
 uint64_t GeometryWatch::structure = 0;
 uint64_t GeometryWatch::styles = 0;
 int GeometryWatch::passing = 0;
+GeometryWatch::Change GeometryWatch::log[GeometryWatch::kLogged] = {};
 
 void GeometryWatch::ChildChanged(const GL_Object* child, bool held)
 {

@@ -25,6 +25,21 @@ public:
     // The object of the last change of structure, when it was that one.
     static const GL_Object* LastArrived() { return lastArrived; }
     static const GL_Object* LastLeft() { return lastLeft; }
+    // The last kLogged changes of structure: change number n (counted as
+    // StructureChanges counts, so the latest is StructureChanges()), while
+    // it is one of them: false for older ones.
+    static constexpr uint64_t kLogged = 16;
+    struct Change {
+        const GL_Object* arrived;
+        const GL_Object* left;
+    };
+    static bool ChangeNumber(uint64_t n, Change& change)
+    {
+        if (n == 0 || n > structure || structure - n >= kLogged)
+            return false;
+        change = log[n % kLogged];
+        return true;
+    }
     // Some object's line style was written (its stroke may reach elsewhere).
     static void StyleChanged() { ++styles; }
     static uint64_t StyleChanges() { return styles; }
@@ -54,6 +69,7 @@ private:
         ++structure;
         lastArrived = arrived;
         lastLeft = left;
+        log[structure % kLogged] = Change{arrived, left};
     }
 
     static const GL_Object* watched;
@@ -64,4 +80,5 @@ private:
     static uint64_t structure;
     static uint64_t styles;
     static int passing;
+    static Change log[kLogged];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "model/ExportRenderer.h"
 #include "model/GL_ConstructionLineList.h"
@@ -120,11 +121,7 @@ DirtyRect RegionRenderer::Reach(GL_Object& object, RenderBuffer& view)
 // the area's rows then does it with the objects that reach its own rows.
 class RegionRenderer::Plan {
 public:
-    Plan(RenderBuffer& scratch, const DirtyRect& area, ReachMemo* memo)
-        : view(scratch), meter(scratch, 0, 0), area(area), memo(memo)
-    {
-        meter.SetMeasuring(true);
-    }
+    Plan(RenderBuffer& scratch, const DirtyRect& area, ReachMemo* memo) : view(scratch), area(area), memo(memo) {}
 
     // GL_List::DrawContent and GL_List::RenderBelow (the children before
     // stop), or the children after start (GL_List::RenderAbove).
@@ -139,10 +136,11 @@ public:
                 }
                 if (child == stop)
                     return;
-                Take(*child, BoundNow(*child));
+                Take(*child, LooseBound(*child, view), nullptr);
             }
             return;
         }
+        using State = ReachMemo::Child::State;
         for (ReachMemo::Child& child : memo->ChildrenOf(list)) {
             if (!started) {
                 started = child.object == start;
@@ -151,35 +149,71 @@ public:
             if (child.object == stop)
                 return;
             // The object being changed may have moved since any bound was kept.
-            if (child.object == memo->Changing())
-                Take(*child.object, BoundNow(*child.object));
-            else
-                Take(*child.object, Kept(child));
+            if (child.object == memo->Changing()) {
+                Take(*child.object, LooseBound(*child.object, view), nullptr);
+                continue;
+            }
+            if (child.state == State::Unknown) {
+                child.bound = LooseBound(*child.object, view);
+                child.state = State::Bound;
+            }
+            Take(*child.object, child.bound, child.state == State::Bound ? &child : nullptr);
         }
     }
     void Guides(GL_List& list)
     {
         if (auto* layer = dynamic_cast<GL_Layer*>(&list))
-            steps.push_back(Step{layer->GetConstructionLines(), Kind::Content, area});
+            steps.push_back(Step{layer->GetConstructionLines(), Kind::Content, area, nullptr, false});
     }
     // A child of the project as its DrawContent paints it.
     void Whole(GL_Object& child)
     {
         auto* layer = dynamic_cast<GL_Layer*>(&child);
         if (!layer) {
-            steps.push_back(Step{&child, Kind::Content, area});
+            steps.push_back(Step{&child, Kind::Content, area, nullptr, false});
             return;
         }
         Children(*layer);
         Guides(*layer);
     }
 
-    // What the objects change in themselves while they paint is changed
-    // now, so that the bands only read them.
-    void PrepareForThreads(RenderBuffer& like) const
+    // Ends the plan: what the objects change in themselves while they
+    // paint is changed now, so that the threads only read them; the objects
+    // whose cheap bound is wide are measured, on several threads, and those
+    // that turn out not to reach the area are left out.
+    void Finish(RenderBuffer& like)
     {
         for (const Step& step : steps)
             ExportRenderer::PrepareForThreads(*step.object, like);
+        std::vector<Step*> wide;
+        for (Step& step : steps) {
+            if (step.measure)
+                wide.push_back(&step);
+        }
+        constexpr size_t kMeasuresPerThread = 16;
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const int32_t threads = int32_t(std::max<size_t>(1, std::min(cores, wide.size() / kMeasuresPerThread)));
+        RunOnThreads(threads, [&](int32_t index) {
+            RenderBuffer meter(like, 0, 0);
+            meter.SetMeasuring(true);
+            for (size_t i = wide.size() * size_t(index) / size_t(threads);
+                 i < wide.size() * size_t(index + 1) / size_t(threads); ++i) {
+                Step& step = *wide[i];
+                step.object->Render(&meter);
+                meter.TakeReachedRows(step.bound.y1, step.bound.y2);
+                meter.TakeReachedColumns(step.bound.x1, step.bound.x2);
+                meter.TakeBandReach();
+                if (step.entry) {
+                    step.entry->bound = step.bound;
+                    step.entry->state = ReachMemo::Child::State::Measured;
+                }
+            }
+        });
+        steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                   [this](const Step& step) {
+                                       return step.kind == Kind::Render && !Overlaps(step.bound, area);
+                                   }),
+                    steps.end());
     }
 
     // band: a view of a part of the area.
@@ -199,45 +233,23 @@ private:
         GL_Object* object;
         Kind kind;
         DirtyRect bound;
+        // Where the measured reach is kept, if anywhere.
+        ReachMemo::Child* entry;
+        // The bound is wide: the object is measured before it is painted.
+        bool measure;
     };
 
-    void Take(GL_Object& object, const DirtyRect& bound)
+    // An object whose bound reaches the area; entry: its memo entry, when
+    // the bound there is a cheap one.
+    void Take(GL_Object& object, const DirtyRect& bound, ReachMemo::Child* entry)
     {
-        if (Overlaps(bound, area))
-            steps.push_back(Step{&object, Kind::Render, bound});
-    }
-    // The cheap bound, or the measured reach where the cheap bound is wide
-    // and reaches the area.
-    DirtyRect BoundNow(GL_Object& object)
-    {
-        const DirtyRect loose = LooseBound(object, view);
-        return Overlaps(loose, area) && HasWideBound(object) ? Measured(object) : loose;
-    }
-    DirtyRect Kept(ReachMemo::Child& child)
-    {
-        using State = ReachMemo::Child::State;
-        if (child.state == State::Unknown) {
-            child.bound = LooseBound(*child.object, view);
-            child.state = State::Bound;
-        }
-        if (child.state == State::Bound && Overlaps(child.bound, area) && HasWideBound(*child.object)) {
-            child.bound = Measured(*child.object);
-            child.state = State::Measured;
-        }
-        return child.bound;
-    }
-    DirtyRect Measured(GL_Object& object)
-    {
-        DirtyRect r;
-        object.Render(&meter);
-        meter.TakeReachedRows(r.y1, r.y2);
-        meter.TakeReachedColumns(r.x1, r.x2);
-        meter.TakeBandReach();
-        return r;
+        if (!Overlaps(bound, area))
+            return;
+        const bool measured = memo && !entry && &object != memo->Changing();
+        steps.push_back(Step{&object, Kind::Render, bound, entry, !measured && HasWideBound(object)});
     }
 
-    const RenderBuffer& view;
-    RenderBuffer meter;
+    RenderBuffer& view;
     DirtyRect area;
     ReachMemo* memo;
     std::vector<Step> steps;
@@ -267,16 +279,15 @@ void CopyArea(RenderBuffer& target, const RenderBuffer& scratch, const DirtyRect
 constexpr int32_t kMinRegionBand = 24;
 
 template <typename Begin>
-void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
-                  const RegionRenderer::Plan& plan, const Begin& begin)
+void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area, RegionRenderer::Plan& plan,
+                  const Begin& begin)
 {
+    plan.Finish(scratch);
     const int32_t rows = area.y2 - area.y1;
     const int32_t columns = area.x2 - area.x1;
     const bool byRows = rows >= columns;
     const int32_t bands = std::max(1, std::min(RenderBandCount(target.GetWidth(), target.GetHeight()),
                                                (byRows ? rows : columns) / kMinRegionBand));
-    if (bands > 1)
-        plan.PrepareForThreads(scratch);
     RunOnThreads(bands, [&](int32_t index) {
         int32_t from, to;
         BandRows(byRows ? rows : columns, bands, index, from, to);
@@ -372,4 +383,30 @@ void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBu
         }
     }
     PaintInBands(target, scratch, area, plan, [](RenderBuffer& band) { band.Clear(0x00000000); });
+}
+
+void RegionRenderer::KeepBounds(GL_Project& project, const RenderBuffer& view, ReachMemo& memo)
+{
+    constexpr size_t kChildrenPerThread = 8192;
+    for (GL_Object* child : project.GetChildren()) {
+        auto* layer = dynamic_cast<GL_Layer*>(child);
+        if (!layer)
+            continue;
+        std::vector<ReachMemo::Child>& children = memo.ChildrenOf(*layer);
+        const size_t count = children.size();
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const int32_t threads = int32_t(std::max<size_t>(1, std::min(cores, count / kChildrenPerThread)));
+        // Each thread writes its own entries and only reads the objects.
+        RunOnThreads(threads, [&](int32_t index) {
+            const size_t first = count * size_t(index) / size_t(threads);
+            const size_t end = count * size_t(index + 1) / size_t(threads);
+            for (size_t i = first; i < end; ++i) {
+                ReachMemo::Child& entry = children[i];
+                if (entry.state == ReachMemo::Child::State::Unknown) {
+                    entry.bound = LooseBound(*entry.object, view);
+                    entry.state = ReachMemo::Child::State::Bound;
+                }
+            }
+        });
+    }
 }
