@@ -276,7 +276,7 @@ void CopyArea(RenderBuffer& target, const RenderBuffer& scratch, const DirtyRect
 // The area in bands on several threads, across its longer side: each band
 // paints its own rows and columns of the scratch buffer (begin, then the
 // plan) and copies them, so the bands share nothing they write.
-constexpr int32_t kMinRegionBand = 24;
+constexpr int32_t kMinRegionBand = 12;
 
 template <typename Begin>
 void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area, RegionRenderer::Plan& plan,
