@@ -109,8 +109,15 @@ void GL_List::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* c
         CatchAll(all, query, engine, current);
         return;
     }
-    for (uint32_t i : snapIndex.Hits())
-        all[i]->Catch(query, engine, current);
+    // The hits lie scattered over the drawing's memory: each is fetched
+    // while the ones before it are asked, as CatchAll does.
+    constexpr size_t kFetchAhead = 8;
+    const std::vector<uint32_t>& hits = snapIndex.Hits();
+    for (size_t k = 0; k < hits.size(); ++k) {
+        if (k + kFetchAhead < hits.size())
+            __builtin_prefetch(all[hits[k + kFetchAhead]]);
+        all[hits[k]]->Catch(query, engine, current);
+    }
 }
 
 void GL_List::ChildGeometryChanged(GL_Object* child)

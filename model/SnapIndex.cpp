@@ -300,6 +300,28 @@ SnapIndex::Cell SnapIndex::CellOf(double x, double y) const
     return {static_cast<int64_t>(std::clamp(cx, 0.0, lastX)), static_cast<int64_t>(std::clamp(cy, 0.0, lastY))};
 }
 
+// The larger side of the reach of three children in four or more, from a
+// sample of the bounded children (a child of that size covers at most four
+// by four cells of a third of it).
+double SnapIndex::CommonExtent() const
+{
+    constexpr size_t kSample = 512;
+    std::vector<double> sides;
+    const size_t step = std::max<size_t>(1, reach.size() / kSample);
+    for (size_t i = 0; i < reach.size(); i += step) {
+        if (!loose[i]) {
+            const double side = std::max(reach[i].x2 - reach[i].x1, reach[i].y2 - reach[i].y1);
+            if (std::isfinite(side))
+                sides.push_back(side);
+        }
+    }
+    if (sides.empty())
+        return 0.0;
+    const size_t at = sides.size() * 3 / 4;
+    std::nth_element(sides.begin(), sides.begin() + long(at), sides.end());
+    return sides[at];
+}
+
 // A uniform grid over the children's reach, of about two children a cell;
 // each child is listed in every cell its reach touches.
 void SnapIndex::MakeGrid()
@@ -326,7 +348,12 @@ void SnapIndex::MakeGrid()
         return;
     }
     const double cells = std::max(1.0, bounded / 2.0);
-    const double side = width > 0 && height > 0 ? std::sqrt(width * height / cells) : std::max(width, height) / cells;
+    // About two children a cell, but cells no smaller than a quarter of a
+    // common child's reach: in a crowd of large children, smaller cells
+    // would list most of them as wide, and every snap would ask them all.
+    const double crowded =
+        width > 0 && height > 0 ? std::sqrt(width * height / cells) : std::max(width, height) / cells;
+    const double side = std::max(crowded, CommonExtent() / 3.0);
     auto count = [&](double length) {
         if (!(side > 0) || !(length > 0))
             return int64_t{1};

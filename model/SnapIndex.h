@@ -87,6 +87,7 @@ private:
     void Build(const std::vector<GL_Object*>& children, const GL_Object* holder);
     void MakeLookup(const std::vector<GL_Object*>& children);
     void MakeGrid();
+    double CommonExtent() const;
     Cell CellOf(double x, double y) const;
     bool TooManyLoose() const;
     void MarkLoose(uint32_t position);
