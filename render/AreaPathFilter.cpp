@@ -162,3 +162,73 @@ bool AreaPathFilter::Filter(const agg::path_storage& in, const Stroke* stroke, a
     if (open) FilterSubPath(subPath, vertices.size(), false, stroke, out);
     return true;
 }
+
+namespace {
+
+// Whether the segment comes into the rectangle (Liang and Barsky's clip).
+bool SegmentMeetsRect(double x0, double y0, double x1, double y1, double left, double top, double right,
+                      double bottom)
+{
+    double from = 0.0, to = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+        if (from > to) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AreaPathFilter::FillCovers(const agg::path_storage& outline, double left, double top, double right,
+                                double bottom)
+{
+    // A pixel of rounding and the cells the rasteriser shares with the
+    // pixels around them.
+    constexpr double kNear = 1.5;
+    const double l = left - kNear, t = top - kNear, r = right + kNear, b = bottom + kNear;
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    int winding = 0;
+    double startX = 0.0, startY = 0.0, lastX = 0.0, lastY = 0.0;
+    bool open = false;
+    auto edge = [&](double x0, double y0, double x1, double y1) {
+        if (SegmentMeetsRect(x0, y0, x1, y1, l, t, r, b)) return false;
+        const double cross = (x1 - x0) * (cy - y0) - (cx - x0) * (y1 - y0);
+        if (y0 <= cy && y1 > cy && cross > 0.0) ++winding;
+        if (y1 <= cy && y0 > cy && cross < 0.0) --winding;
+        return true;
+    };
+    const unsigned total = outline.total_vertices();
+    for (unsigned i = 0; i < total; ++i) {
+        double x, y;
+        const unsigned cmd = outline.vertex(i, &x, &y);
+        if (agg::is_move_to(cmd)) {
+            if (open && !edge(lastX, lastY, startX, startY)) return false;
+            startX = lastX = x;
+            startY = lastY = y;
+            open = true;
+        } else if (agg::is_line_to(cmd)) {
+            if (!open || !std::isfinite(x) || !std::isfinite(y)) return false;
+            if (!edge(lastX, lastY, x, y)) return false;
+            lastX = x;
+            lastY = y;
+        } else if (agg::is_end_poly(cmd)) {
+            if (open && !edge(lastX, lastY, startX, startY)) return false;
+            open = false;
+        } else {
+            return false;
+        }
+    }
+    if (open && !edge(lastX, lastY, startX, startY)) return false;
+    return winding != 0;
+}

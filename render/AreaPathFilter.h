@@ -35,6 +35,12 @@ public:
     bool ForStroke(const agg::path_storage& in, double width, bool sharpJoins, double miterLimit,
                    agg::path_storage& out);
 
+    // Whether a fill of the outline (non-zero winding, sub-paths closed)
+    // covers every pixel of [left, right) x [top, bottom) wholly: no edge
+    // comes within a pixel of them, and they lie inside.
+    static bool FillCovers(const agg::path_storage& outline, double left, double top, double right,
+                           double bottom);
+
 private:
     struct Vertex {
         double x, y;

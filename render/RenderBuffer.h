@@ -266,6 +266,9 @@ private:
     // the view's rows and columns in a band view, else the path itself.
     agg::path_storage& FillOutline();
     agg::path_storage& StrokeOutline(double strokeWidth, int32_t join);
+    // Blends colour over every pixel of the view at full cover.
+    template <class Renderer, class Colour>
+    void BlendWholeView(Renderer& renderer, const Colour& colour);
     // Keeps a renderer to the view's columns.
     template <class Renderer>
     void ClipToColumns(Renderer& renderer) const

@@ -39,6 +39,18 @@ bool RenderBuffer::PathMissesBand(double reach)
            x1 - reach - 1.0 >= bandRight;
 }
 
+template <class Renderer, class Colour>
+void RenderBuffer::BlendWholeView(Renderer& renderer, const Colour& colour)
+{
+    constexpr int32_t kRun = 256;
+    agg::int8u covers[kRun];
+    std::memset(covers, agg::cover_full, sizeof covers);
+    for (int32_t y = bandTop; y < bandBottom; ++y) {
+        for (int32_t x = bandLeft; x < bandRight; x += kRun)
+            renderer.blend_solid_hspan(x, y, unsigned(std::min(kRun, bandRight - x)), colour, covers);
+    }
+}
+
 agg::path_storage& RenderBuffer::FillOutline()
 {
     if (!IsBand() || measuring) return path;
@@ -67,10 +79,17 @@ void RenderBuffer::Fill(uint32_t colour)
     PixelFormat format(rows);
     BaseRenderer renderer(format);
     ClipToColumns(renderer);
+    agg::path_storage& outline = FillOutline();
+    // In a small view a large shape often covers everything: its pixels are
+    // blended at full cover, as its scanlines would blend them.
+    if (LimitsColumns() && AreaPathFilter::FillCovers(outline, bandLeft, bandTop, bandRight, bandBottom)) {
+        BlendWholeView(renderer, FillColor(colour));
+        return;
+    }
     ResetRasterizer();
     {
         const band_cells::Limit onlyOurRows = BandCellRows();
-        rasterizer.add_path(FillOutline());
+        rasterizer.add_path(outline);
     }
     BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
     RenderSolidScanlines(band, scanline, renderer, FillColor(colour));
