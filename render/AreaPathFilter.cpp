@@ -73,39 +73,40 @@ double AreaPathFilter::JoinReach(const Vertex& before, const Vertex& at, const V
     return stroke.half * (std::max(miter, kBluntJoinReach) + kJoinSlack);
 }
 
-bool AreaPathFilter::ChordStaysBeyond(size_t before, size_t from, size_t to, size_t after, unsigned runSides,
-                                      const Stroke* stroke) const
+bool AreaPathFilter::ChordStaysBeyond(const Vertex& a, const Vertex& f, const Vertex& t, const Vertex& b,
+                                      unsigned runSides, const Stroke* stroke) const
 {
     if (!stroke) return true;
-    const Vertex& a = vertices[before];
-    const Vertex& f = vertices[from];
-    const Vertex& t = vertices[to];
-    const Vertex& b = vertices[after];
     if (Near(a.x, a.y, f.x, f.y) || Near(f.x, f.y, t.x, t.y) || Near(t.x, t.y, b.x, b.y)) return false;
     const unsigned atFrom = SidesBeyond(f.x, f.y, JoinReach(a, f, t, *stroke));
     const unsigned atTo = SidesBeyond(t.x, t.y, JoinReach(f, t, b, *stroke));
     return (runSides & atFrom & atTo) != 0;
 }
 
-void AreaPathFilter::FilterSubPath(size_t first, size_t end, bool closed, const Stroke* stroke,
-                                   agg::path_storage& out)
+void AreaPathFilter::FilterSubPath(const agg::path_storage& in, size_t first, size_t end, bool closed,
+                                   const Stroke* stroke, agg::path_storage& out)
 {
+    const auto at = [&in](size_t index) {
+        Vertex v;
+        v.cmd = in.vertex(unsigned(index), &v.x, &v.y);
+        return v;
+    };
     const size_t count = end - first;
     sides.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const Vertex& v = vertices[first + i];
+        const Vertex v = at(first + i);
         double reach = 0.0;
         if (stroke) {
             const bool end = !closed && (i == 0 || i + 1 == count);
             if (end || count < 3) {
                 reach = stroke->half * (count < 3 ? stroke->limit + kJoinSlack : kCapReach);
             } else {
-                const Vertex& before = vertices[first + (i == 0 ? count - 1 : i - 1)];
-                const Vertex& after = vertices[first + (i + 1 == count ? 0 : i + 1)];
+                const Vertex before = at(first + (i == 0 ? count - 1 : i - 1));
+                const Vertex after = at(first + (i + 1 == count ? 0 : i + 1));
                 reach = JoinReach(before, v, after, *stroke);
             }
         }
-        sides[i] = SidesBeyond(v.x, v.y, reach);
+        sides[i] = uint8_t(SidesBeyond(v.x, v.y, reach));
     }
     size_t a = 0;
     while (a < count) {
@@ -113,11 +114,12 @@ void AreaPathFilter::FilterSubPath(size_t first, size_t end, bool closed, const 
         unsigned common = sides[a];
         size_t b = a;
         while (common != 0 && b + 1 < count && (common & sides[b + 1]) != 0) common &= sides[++b];
-        const bool shorten = common != 0 && b - a >= 4 &&
-                             ChordStaysBeyond(first + a, first + a + 1, first + b - 1, first + b, common, stroke);
+        const bool shorten =
+            common != 0 && b - a >= 4 &&
+            ChordStaysBeyond(at(first + a), at(first + a + 1), at(first + b - 1), at(first + b), common, stroke);
         for (size_t i = a; i <= b; ++i) {
             if (shorten && i == a + 2) i = b - 1;
-            const Vertex& v = vertices[first + i];
+            const Vertex v = at(first + i);
             if (agg::is_move_to(v.cmd))
                 out.move_to(v.x, v.y);
             else
@@ -130,18 +132,15 @@ void AreaPathFilter::FilterSubPath(size_t first, size_t end, bool closed, const 
 bool AreaPathFilter::Filter(const agg::path_storage& in, const Stroke* stroke, agg::path_storage& out)
 {
     out.remove_all();
-    vertices.clear();
     const unsigned total = in.total_vertices();
-    vertices.reserve(total);
     size_t subPath = 0;
     bool open = false;
     for (unsigned i = 0; i < total; ++i) {
         double x, y;
         const unsigned cmd = in.vertex(i, &x, &y);
         if (agg::is_move_to(cmd)) {
-            if (open) FilterSubPath(subPath, vertices.size(), false, stroke, out);
-            subPath = vertices.size();
-            vertices.push_back(Vertex{x, y, cmd});
+            if (open) FilterSubPath(in, subPath, i, false, stroke, out);
+            subPath = i;
             open = true;
         } else if (agg::is_line_to(cmd)) {
             // A line with no move before it starts where the last one ended.
@@ -149,9 +148,8 @@ bool AreaPathFilter::Filter(const agg::path_storage& in, const Stroke* stroke, a
                 out.remove_all();
                 return false;
             }
-            vertices.push_back(Vertex{x, y, cmd});
         } else if (agg::is_end_poly(cmd)) {
-            if (open) FilterSubPath(subPath, vertices.size(), agg::is_closed(cmd), stroke, out);
+            if (open) FilterSubPath(in, subPath, i, agg::is_closed(cmd), stroke, out);
             open = false;
             out.end_poly(cmd & ~unsigned(agg::path_cmd_mask));
         } else {
@@ -159,7 +157,7 @@ bool AreaPathFilter::Filter(const agg::path_storage& in, const Stroke* stroke, a
             return false;
         }
     }
-    if (open) FilterSubPath(subPath, vertices.size(), false, stroke, out);
+    if (open) FilterSubPath(in, subPath, total, false, stroke, out);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <agg_path_storage.h>
@@ -53,19 +54,19 @@ private:
     };
 
     bool Filter(const agg::path_storage& in, const Stroke* stroke, agg::path_storage& out);
-    // One sub-path, vertices [first, end), closed or not.
-    void FilterSubPath(size_t first, size_t end, bool closed, const Stroke* stroke, agg::path_storage& out);
+    // One sub-path, vertices [first, end) of in, closed or not.
+    void FilterSubPath(const agg::path_storage& in, size_t first, size_t end, bool closed, const Stroke* stroke,
+                       agg::path_storage& out);
     // How far the stroke reaches from vertex at with neighbours before and after.
     static double JoinReach(const Vertex& before, const Vertex& at, const Vertex& after, const Stroke& stroke);
     // The sides of the view (bits) that point lies beyond by more than reach.
     unsigned SidesBeyond(double x, double y, double reach) const;
-    // Whether the chord from vertices[from] to vertices[to] of a run beyond
-    // sides leaves the joins it makes beyond one of those sides.
-    bool ChordStaysBeyond(size_t before, size_t from, size_t to, size_t after, unsigned sides,
+    // Whether the chord from f to t of a run beyond sides (a before f, b
+    // after t) leaves the joins it makes beyond one of those sides.
+    bool ChordStaysBeyond(const Vertex& a, const Vertex& f, const Vertex& t, const Vertex& b, unsigned sides,
                           const Stroke* stroke) const;
 
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     // Kept between calls, so that filtering allocates nothing once warm.
-    std::vector<Vertex> vertices;
-    std::vector<unsigned> sides;
+    std::vector<uint8_t> sides;
 };

@@ -263,7 +263,7 @@ private:
     bool IsBand() const { return bandTop > 0 || bandBottom < height || bandLeft > 0 || bandRight < width; }
     bool LimitsColumns() const { return bandLeft > 0 || bandRight < width; }
     // The current path as a fill or a stroke of this view needs it: cut to
-    // the view's rows and columns in a band view, else the path itself.
+    // the view's rows and columns in an area view, else the path itself.
     agg::path_storage& FillOutline();
     agg::path_storage& StrokeOutline(double strokeWidth, int32_t join);
     // Blends colour over every pixel of the view at full cover.

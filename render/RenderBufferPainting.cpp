@@ -51,16 +51,18 @@ void RenderBuffer::BlendWholeView(Renderer& renderer, const Colour& colour)
     }
 }
 
+// Only views of a few columns cut the outline here: a band of whole rows
+// cuts it as it is built (SetBandReach), at the cost of no copy.
 agg::path_storage& RenderBuffer::FillOutline()
 {
-    if (!IsBand() || measuring) return path;
+    if (!LimitsColumns() || measuring) return path;
     areaFilter.SetArea(bandLeft, bandTop, bandRight, bandBottom);
     return areaFilter.ForFill(path, areaPath) ? areaPath : path;
 }
 
 agg::path_storage& RenderBuffer::StrokeOutline(double strokeWidth, int32_t join)
 {
-    if (!IsBand() || measuring) return path;
+    if (!LimitsColumns() || measuring) return path;
     areaFilter.SetArea(bandLeft, bandTop, bandRight, bandBottom);
     return areaFilter.ForStroke(path, strokeWidth, JoinFor(join) == agg::miter_join, kMiterLimit, areaPath)
                ? areaPath
