@@ -14,14 +14,19 @@ constexpr double kNearBeyondReach = 4096.0;
 } // namespace
 
 DashClipper::DashClipper(double viewWidth, double viewHeight, const Reach& reach, double period)
-    : width(viewWidth), height(viewHeight), reach(reach), period(period)
+    : DashClipper(0.0, 0.0, viewWidth, viewHeight, reach, period)
+{
+}
+
+DashClipper::DashClipper(double left, double top, double right, double bottom, const Reach& reach, double period)
+    : left(left), top(top), right(right), bottom(bottom), reach(reach), period(period)
 {
 }
 
 double DashClipper::DistanceToView(Vec p) const
 {
-    const double dx = std::max({0.0, -p.x, p.x - width});
-    const double dy = std::max({0.0, -p.y, p.y - height});
+    const double dx = std::max({0.0, left - p.x, p.x - right});
+    const double dy = std::max({0.0, top - p.y, p.y - bottom});
     return std::hypot(dx, dy);
 }
 
@@ -65,7 +70,7 @@ void DashClipper::AddSegmentSpan(Vec a, Vec b, double start, double length, std:
     const double dx = (b.x - a.x) / length, dy = (b.y - a.y) / length;
     // The view's corners along the segment (s) and across it (t).
     double minS = 0, maxS = 0, minT = 0, maxT = 0;
-    const Vec corners[4] = {{0, 0}, {width, 0}, {0, height}, {width, height}};
+    const Vec corners[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     for (int k = 0; k < 4; ++k) {
         const double cx = corners[k].x - a.x, cy = corners[k].y - a.y;
         const double s = cx * dx + cy * dy, t = cy * dx - cx * dy;

@@ -32,6 +32,8 @@ public:
 
     // viewWidth x viewHeight is the buffer; period the dash pattern's length.
     DashClipper(double viewWidth, double viewHeight, const Reach& reach, double period);
+    // The view [left, right) x [top, bottom) of a buffer.
+    DashClipper(double left, double top, double right, double bottom, const Reach& reach, double period);
 
     // True when some vertex lies so far outside the buffer that clipping is
     // worth its work; outlines near the buffer go to the dasher whole.
@@ -58,7 +60,7 @@ private:
     void AddSegmentSpan(Vec a, Vec b, double start, double length, std::vector<Span>& spans) const;
     double DistanceToView(Vec p) const;
 
-    double width, height;
+    double left, top, right, bottom;
     Reach reach;
     double period;
 };

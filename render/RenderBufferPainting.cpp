@@ -206,7 +206,10 @@ void RenderBuffer::Stroke(const LineStyle* style)
             reach.cap = style->cap == LINECAP_ROUND ? half : 0.0;
             reach.join = std::max(StrokeReach(clampedWidth, style->join), dashes.LongestDash() + half);
             reach.longestDash = dashes.LongestDash();
-            const DashClipper clipper(width, height, reach, dashes.Period());
+            // A view of a few columns has its dashes cut to itself.
+            const DashClipper clipper = LimitsColumns()
+                                            ? DashClipper(bandLeft, bandTop, bandRight, bandBottom, reach, dashes.Period())
+                                            : DashClipper(width, height, reach, dashes.Period());
             if (clipper.Needed(path)) {
                 clipper.Clip(path, [&](agg::path_storage& piece, double phase) {
                     agg::conv_dash<agg::path_storage> dasher(piece);

@@ -2,8 +2,9 @@
 // of the whole buffer leaves there, although it cuts every outline to what
 // the area shows: seeded outlines that zigzag in and out of the area, turn
 // back on themselves (the sharpest miters), repeat points and run far off
-// the buffer, filled and stroked with every join, cap and a range of widths,
-// into areas inside, across the edges and in the corners of the buffer.
+// the buffer, filled and stroked with every join, cap, dashes and a range of
+// widths, into areas inside, across the edges and in the corners of the
+// buffer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,6 +96,13 @@ TEST(AreaView, PaintsTheBytesOfTheWholeBufferWhereverTheOutlineGoes)
         style.join = rnd.Below(3);
         style.cap = rnd.Below(2);
         style.color = 0xC0000000u | uint32_t(rnd.Below(1 << 24));
+        if (rnd.Chance(0.25)) {
+            // Dashes fall where the length along the whole outline says.
+            style.dashes[0] = rnd.Uniform(0.5, 4.0);
+            style.dashes[1] = rnd.Uniform(0.5, 3.0);
+            style.dashes[2] = 0.0;
+            style.dashCount = 2;
+        }
         const bool strokes = rnd.Chance(0.8);
         const uint32_t fill = rnd.Chance(0.6) ? (0x90000000u | uint32_t(rnd.Below(1 << 24))) : 0u;
         whole.Clear(0xFFFFFFFF);
