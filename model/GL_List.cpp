@@ -1,6 +1,7 @@
 #include "model/GL_List.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/BaseSaver.h"
 #include "model/GL_ParentFiller.h"
@@ -171,12 +172,34 @@ void GL_List::Remove(GL_Object* obj)
     if (!holder)
         return;
     if (holder == this) {
-        children.remove(obj);
-        ChildrenChanged();
+        RemoveChild(obj);
     } else if (holder->GetKind() & OBJKIND_LIST) {
         static_cast<GL_List*>(holder)->Remove(obj);
     }
     MarkModified();
+}
+
+// The contiguous copy finds a child that is there once without walking the
+// list's nodes to its end, and stays valid without it; a child held more
+// than once goes at all of its places.
+void GL_List::RemoveChild(GL_Object* obj)
+{
+    if (childArrayValid && childArray.size() == children.size()) {
+        const auto first = std::find(childArray.begin(), childArray.end(), obj);
+        if (first != childArray.end() && std::find(first + 1, childArray.end(), obj) == childArray.end()) {
+            const size_t at = size_t(first - childArray.begin());
+            const size_t count = children.size();
+            const auto node = at < count / 2 ? std::next(children.begin(), long(at))
+                                             : std::prev(children.end(), long(count - at));
+            children.erase(node);
+            childArray.erase(first);
+            snapIndex.Invalidate();
+            NotifyGeometryChange();
+            return;
+        }
+    }
+    children.remove(obj);
+    ChildrenChanged();
 }
 
 void GL_List::InsertBefore(GL_Object* obj, GL_Object* before)

@@ -73,6 +73,7 @@ private:
         childArrayValid = false;
         snapIndex.Invalidate();
     }
+    void RemoveChild(GL_Object* obj);
     void CatchAll(const std::vector<GL_Object*>& all, const SnapQuery* query, SnapEngine* engine,
                   SnapCandidate* current);
     // Children that are asked whatever the index says: the one holding the

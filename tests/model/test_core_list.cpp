@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,51 @@ TEST(ObjectList, RemoveLeavesTheParentAndTakesEveryOccurrence)
     layer.Remove(nullptr);
     EXPECT_EQ(project.modified, 0);
     EXPECT_EQ(layer.Count(), 1u);
+}
+
+// Once a snap has made the list's contiguous copy of its children, taking
+// one out goes through that copy: from the front, the middle and the end,
+// and a child held twice, the order stays the list's, and snaps afterwards
+// find exactly the children that are left.
+TEST(ObjectList, RemovingAfterASnapKeepsTheOrderAndWhatSnapsFind)
+{
+    GL_List layer;
+    std::vector<GL_Object> objects(200);
+    std::vector<GL_Object*> expected;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i].SetP1(double(i), 0);
+        objects[i].SetP2(double(i) + 0.5, 0.5);
+        layer.Add(&objects[i]);
+        expected.push_back(&objects[i]);
+    }
+    layer.Add(&objects[7]); // held twice
+    expected.push_back(&objects[7]);
+    SnapEngine engine(&layer);
+    RecordingTool tool;
+    engine.SetFilter(&tool);
+    SnapQuery ev;
+    ev.scale = 4.0;
+    for (size_t gone : {size_t(0), size_t(199), size_t(100), size_t(7), size_t(101), size_t(1)}) {
+        engine.Snap(&ev);
+        layer.Remove(&objects[gone]);
+        expected.erase(std::remove(expected.begin(), expected.end(), &objects[gone]), expected.end());
+        ASSERT_EQ(ChildrenOf(layer), expected) << "after taking out " << gone;
+        ev.x = double(gone);
+        ev.y = 0.0;
+        tool.seen.clear();
+        engine.Snap(&ev);
+        for (const SnapCandidate& c : tool.seen)
+            EXPECT_NE(c.owner, &objects[gone]) << "a snap found " << gone << " after it left";
+        // A neighbour that stays is found where it is.
+        const size_t neighbour = gone < 150 ? 150 : 50;
+        ev.x = double(neighbour);
+        ev.y = 0.0;
+        tool.seen.clear();
+        engine.Snap(&ev);
+        EXPECT_TRUE(std::any_of(tool.seen.begin(), tool.seen.end(),
+                                [&](const SnapCandidate& c) { return c.owner == &objects[neighbour]; }))
+            << "after taking out " << gone;
+    }
 }
 
 TEST(ObjectList, RemoveHandsOnToTheRealParent)
