@@ -193,7 +193,7 @@ void GL_List::RemoveChild(GL_Object* obj)
                                              : std::prev(children.end(), long(count - at));
             children.erase(node);
             childArray.erase(first);
-            snapIndex.Invalidate();
+            snapIndex.ChildRemoved(obj);
             NotifyGeometryChange();
             return;
         }

@@ -202,6 +202,7 @@ void SnapIndex::ChildAppended(const GL_Object* child)
     const uint32_t position = static_cast<uint32_t>(builtCount);
     reach.push_back(BBox{});
     loose.push_back(0);
+    out.push_back(0);
     seen.push_back(0);
     ++builtCount;
     auto at = LookupPlace(lookup, child);
@@ -213,6 +214,26 @@ void SnapIndex::ChildAppended(const GL_Object* child)
         MarkLoose(position);
 }
 
+void SnapIndex::ChildRemoved(const GL_Object* child)
+{
+    if (!built)
+        return;
+    if (child == lastChanged)
+        lastChanged = nullptr; // its address may come back as another object's
+    auto at = LookupPlace(lookup, child);
+    const bool once = at != lookup.end() && at->first == child && (at + 1 == lookup.end() || (at + 1)->first != child);
+    if (!once) {
+        built = false;
+        return;
+    }
+    const uint32_t position = at->second;
+    lookup.erase(at);
+    out[position] = 1;
+    removed.insert(std::upper_bound(removed.begin(), removed.end(), position), position);
+    if (TooManyLoose())
+        built = false;
+}
+
 static size_t ManyChanges(size_t children)
 {
     return std::max<size_t>(64, children / 8);
@@ -220,7 +241,7 @@ static size_t ManyChanges(size_t children)
 
 bool SnapIndex::TooManyLoose() const
 {
-    return looseCount > ManyChanges(builtCount);
+    return looseCount + removed.size() > ManyChanges(builtCount);
 }
 
 void SnapIndex::MarkLoose(uint32_t position)
@@ -237,7 +258,7 @@ void SnapIndex::MarkLoose(uint32_t position)
 
 bool SnapIndex::Prepare(const std::vector<GL_Object*>& children, const GL_Object* holder)
 {
-    if (built && builtCount == children.size())
+    if (built && builtCount - removed.size() == children.size())
         return true;
     if (changesWhileDown > ManyChanges(children.size())) {
         changesWhileDown = 0;
@@ -271,6 +292,8 @@ void SnapIndex::Build(const std::vector<GL_Object*>& children, const GL_Object* 
     const size_t n = children.size();
     reach.assign(n, BBox{});
     loose.assign(n, 0);
+    out.assign(n, 0);
+    removed.clear();
     seen.assign(n, 0);
     stamp = 0;
     always.clear();
@@ -388,6 +411,24 @@ void SnapIndex::MakeGrid()
     }
 }
 
+// Hits are counted as the children were when the index was built (and
+// appended to since); the children taken out since are dropped, and every
+// other hit moves up by those taken out before it.
+void SnapIndex::ToPositionsNow()
+{
+    if (removed.empty())
+        return;
+    size_t kept = 0, before = 0;
+    for (uint32_t i : hits) {
+        if (out[i])
+            continue;
+        while (before < removed.size() && removed[before] < i)
+            ++before;
+        hits[kept++] = i - static_cast<uint32_t>(before);
+    }
+    hits.resize(kept);
+}
+
 bool SnapIndex::Query(double x, double y, double radius, const uint32_t* extra, size_t extraCount)
 {
     hits.clear();
@@ -410,14 +451,14 @@ bool SnapIndex::Query(double x, double y, double radius, const uint32_t* extra, 
                     if (seen[i] == stamp)
                         continue;
                     seen[i] = stamp;
-                    if (!loose[i] && Overlaps(reach[i], window))
+                    if (!loose[i] && !out[i] && Overlaps(reach[i], window))
                         hits.push_back(i);
                 }
             }
         }
     }
     for (uint32_t i : wide) {
-        if (!loose[i] && Overlaps(reach[i], window))
+        if (!loose[i] && !out[i] && Overlaps(reach[i], window))
             hits.push_back(i);
     }
     hits.insert(hits.end(), always.begin(), always.end());
@@ -425,5 +466,6 @@ bool SnapIndex::Query(double x, double y, double radius, const uint32_t* extra, 
     // The linear walk's order; the always-asked and extra ones may repeat.
     std::sort(hits.begin(), hits.end());
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    ToPositionsNow();
     return true;
 }

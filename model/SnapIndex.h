@@ -52,6 +52,9 @@ public:
     // child was appended to the children the index was built over: it is
     // taken in as loose, so that adding to a big list costs no build.
     void ChildAppended(const GL_Object* child);
+    // child, held once, was taken out of the children: it is never asked
+    // again, and the children after it move up, without a build.
+    void ChildRemoved(const GL_Object* child);
     // Builds the index over children when it is out of date; holder is the
     // list whose children they are. False while many children keep
     // changing from one snap to the next (a large selection dragged along):
@@ -64,7 +67,8 @@ public:
     bool Query(double x, double y, double radius, const uint32_t* extra, size_t extraCount);
     const std::vector<uint32_t>& Hits() const { return hits; }
     // The position of a direct child in the children the index was built
-    // over, found by address alone (the object is never touched).
+    // over (and appended to since), found by address alone (the object is
+    // never touched); Query takes such positions as extra.
     bool PositionOf(const GL_Object* child, uint32_t& position) const;
     // False only when the index is built and child is none of the children
     // it was built over (a copy of a child still names the list as parent).
@@ -91,6 +95,7 @@ private:
     Cell CellOf(double x, double y) const;
     bool TooManyLoose() const;
     void MarkLoose(uint32_t position);
+    void ToPositionsNow();
 
     bool built = false;
     size_t builtCount = 0;
@@ -101,6 +106,8 @@ private:
     // Per child position.
     std::vector<BBox> reach;
     std::vector<uint8_t> loose; // 1 when asked on every snap until the next build
+    std::vector<uint8_t> out;   // 1 when taken out since the build
+    std::vector<uint32_t> removed; // the positions taken out, ascending
     std::vector<uint32_t> seen; // the stamp of the last query that looked at the child
     uint32_t stamp = 0;
     // Child addresses in address order, for the notifications.

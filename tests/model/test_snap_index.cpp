@@ -447,6 +447,32 @@ TEST(SnapIndex, AppendedChildrenAreSeenWithoutABuildEach)
     }
 }
 
+// Children taken out one after another leave the built index standing: it
+// no longer asks them and counts the others up, until so many went that it
+// is built anew; children appended meanwhile are seen too.
+TEST(SnapIndex, ChildrenTakenOutAreSeenWithoutABuildEach)
+{
+    IndexSwitch restore;
+    RandomDrawing d(13, 2000);
+    Twins twins(&d.project);
+    ASSERT_TRUE(WalkBoth(d, twins, 50));
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const auto& children = d.layer->GetChildren();
+        GL_Object* gone = *std::next(children.begin(), d.Pick(static_cast<int>(children.size())));
+        const BBox b = gone->GetBox();
+        d.layer->Remove(gone);
+        ASSERT_TRUE(twins.SnapBoth(b.x1, b.y1, 4.0, 10));
+        ASSERT_TRUE(twins.SnapBoth((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, 4.0, 10));
+        if (round % 25 == 0) {
+            GL_Object* added = d.MakeShape(d.Uniform(0, RandomDrawing::kSide), d.Uniform(0, RandomDrawing::kSide));
+            d.layer->Add(added);
+            ASSERT_TRUE(twins.SnapBoth(added->GetBox().x1, added->GetBox().y1, 4.0, 10));
+        }
+        ASSERT_TRUE(WalkBoth(d, twins, 3));
+    }
+}
+
 // Many guides: the layer's construction lines ask only the lines near the
 // pointer, and must hand the engine what asking all of them does, also after
 // lines moved, turned, came and went, among slicers that are always asked.
