@@ -184,7 +184,7 @@ void GL_List::Remove(GL_Object* obj)
 // than once goes at all of its places.
 void GL_List::RemoveChild(GL_Object* obj)
 {
-    if (childArrayValid && childArray.size() == children.size()) {
+    if (ValidChildArray()) {
         const auto first = std::find(childArray.begin(), childArray.end(), obj);
         if (first != childArray.end() && std::find(first + 1, childArray.end(), obj) == childArray.end()) {
             const size_t at = size_t(first - childArray.begin());
@@ -302,10 +302,10 @@ GL_Object* GL_List::GetNextChild(GL_Object* child)
         return nullptr;
     if (!child)
         return children.front();
-    auto it = std::find(children.begin(), children.end(), child);
-    if (it == children.end() || ++it == children.end())
-        return nullptr;
-    return *it;
+    // The contiguous copy: one array read instead of every list node.
+    const std::vector<GL_Object*>& array = ChildArray();
+    const auto it = std::find(array.begin(), array.end(), child);
+    return it == array.end() || it + 1 == array.end() ? nullptr : *(it + 1);
 }
 
 GL_Object* GL_List::GetPreviousChild(GL_Object* child)
@@ -317,8 +317,7 @@ GL_Object* GL_List::GetPreviousChild(GL_Object* child)
         return nullptr;
     if (!child)
         return children.back();
-    auto it = std::find(children.begin(), children.end(), child);
-    if (it == children.end() || it == children.begin())
-        return nullptr;
-    return *--it;
+    const std::vector<GL_Object*>& array = ChildArray();
+    const auto it = std::find(array.begin(), array.end(), child);
+    return it == array.end() || it == array.begin() ? nullptr : *(it - 1);
 }
