@@ -219,10 +219,11 @@ void GL_List::InsertBefore(GL_Object* obj, GL_Object* before)
 
 int32_t GL_List::Contains(GL_Object* obj, int32_t recursive)
 {
-    for (GL_Object* child : children) {
-        if (child == obj)
-            return 1;
-    }
+    // Asked for every object an edit touches (is it still in the drawing?):
+    // the contiguous copy answers without visiting every list node.
+    const std::vector<GL_Object*>& array = ChildArray();
+    if (std::find(array.begin(), array.end(), obj) != array.end())
+        return 1;
     if (!recursive)
         return 0;
     for (GL_Object* child : children) {
