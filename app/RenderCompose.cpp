@@ -254,9 +254,9 @@ void RenderFull(Object* canvas, RenderBuffer* b, GL_Project* project, bool whole
     b->FillRect(RENDER_PAGE_COLOUR, 0.0, 0.0, project->GetPageWidth(), project->GetPageHeight());
     PaintDrawing(b, project, [project](RenderBuffer& view) { project->DrawContent(&view); });
     RecordShown(canvas, b, project);
-    RegionRenderer::KeepBounds(*project, *b, *MemoFor(b, project));
     // The canvas shows the drawing as it is now: whatever changes next counts.
     GeometryWatch::Watch(nullptr);
+    RegionRenderer::KeepBounds(*project, *b, *MemoFor(b, project));
     prepared.continuable = false;
     prepared.pristine = false;
     AskRedraw(canvas, page, whole);
