@@ -49,11 +49,18 @@ void GL_List::Save(BaseSaver* saver)
 const std::vector<GL_Object*>& GL_List::ChildArray()
 {
     // The count check catches a change that forgot to say so.
-    if (!childArrayValid || childArray.size() != children.size()) {
-        childArray.assign(children.begin(), children.end());
-        childArrayValid = true;
+    if (!childCopy.valid || childCopy.array.size() != children.size()) {
+        childCopy.array.clear();
+        childCopy.nodes.clear();
+        childCopy.array.reserve(children.size());
+        childCopy.nodes.reserve(children.size());
+        for (auto node = children.begin(); node != children.end(); ++node) {
+            childCopy.array.push_back(*node);
+            childCopy.nodes.push_back(node);
+        }
+        childCopy.valid = true;
     }
-    return childArray;
+    return childCopy.array;
 }
 
 void GL_List::CatchAll(const std::vector<GL_Object*>& all, const SnapQuery* query, SnapEngine* engine,
@@ -142,10 +149,11 @@ void GL_List::Add(GL_Object* child)
         return;
     child->SetParent(this);
     children.push_back(child);
-    if (childArrayValid) {
+    if (childCopy.valid) {
         // Appending keeps the array and the index: a big list takes a new
         // child at the cost of the child.
-        childArray.push_back(child);
+        childCopy.array.push_back(child);
+        childCopy.nodes.push_back(std::prev(children.end()));
         snapIndex.ChildAppended(child);
         NotifyGeometryChange();
     } else {
@@ -179,20 +187,19 @@ void GL_List::Remove(GL_Object* obj)
     MarkModified();
 }
 
-// The contiguous copy finds a child that is there once without walking the
-// list's nodes to its end, and stays valid without it; a child held more
-// than once goes at all of its places.
+// The contiguous copy finds a child that is there once, and its node,
+// without walking the list's nodes, and stays valid; a child held more than
+// once goes at all of its places.
 void GL_List::RemoveChild(GL_Object* obj)
 {
     if (ValidChildArray()) {
-        const auto first = std::find(childArray.begin(), childArray.end(), obj);
-        if (first != childArray.end() && std::find(first + 1, childArray.end(), obj) == childArray.end()) {
-            const size_t at = size_t(first - childArray.begin());
-            const size_t count = children.size();
-            const auto node = at < count / 2 ? std::next(children.begin(), long(at))
-                                             : std::prev(children.end(), long(count - at));
-            children.erase(node);
-            childArray.erase(first);
+        std::vector<GL_Object*>& array = childCopy.array;
+        const auto first = std::find(array.begin(), array.end(), obj);
+        if (first != array.end() && std::find(first + 1, array.end(), obj) == array.end()) {
+            const size_t at = size_t(first - array.begin());
+            children.erase(childCopy.nodes[at]);
+            childCopy.nodes.erase(childCopy.nodes.begin() + long(at));
+            array.erase(first);
             snapIndex.ChildRemoved(obj);
             NotifyGeometryChange();
             return;

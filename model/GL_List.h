@@ -70,7 +70,7 @@ private:
     const std::vector<GL_Object*>& ChildArray();
     void ForgetChildren()
     {
-        childArrayValid = false;
+        childCopy.valid = false;
         snapIndex.Invalidate();
     }
     void RemoveChild(GL_Object* obj);
@@ -78,7 +78,7 @@ private:
     // it reads one array instead of every list node.
     const std::vector<GL_Object*>* ValidChildArray() const
     {
-        return childArrayValid && childArray.size() == children.size() ? &childArray : nullptr;
+        return childCopy.valid && childCopy.array.size() == children.size() ? &childCopy.array : nullptr;
     }
     void CatchAll(const std::vector<GL_Object*>& all, const SnapQuery* query, SnapEngine* engine,
                   SnapCandidate* current);
@@ -86,7 +86,21 @@ private:
     // current catch and the one holding the engine's catch owner.
     size_t CatchHolders(SnapEngine* engine, SnapCandidate* current, uint32_t (&positions)[2]);
 
-    std::vector<GL_Object*> childArray;
-    bool childArrayValid = false;
+    // The children as one array, with the list node of each (for taking it
+    // out). A copy of a list starts without them: the nodes are the other
+    // list's.
+    struct ChildCopy {
+        std::vector<GL_Object*> array;
+        std::vector<Children::iterator> nodes;
+        bool valid = false;
+        ChildCopy() = default;
+        ChildCopy(const ChildCopy&) {}
+        ChildCopy& operator=(const ChildCopy&)
+        {
+            valid = false;
+            return *this;
+        }
+    };
+    ChildCopy childCopy;
     SnapIndex snapIndex;
 };

@@ -111,6 +111,27 @@ TEST(ObjectList, RemovingAfterASnapKeepsTheOrderAndWhatSnapsFind)
     }
 }
 
+// A copy of a list holds the same children in nodes of its own: taking one
+// out of the copy leaves the original whole.
+TEST(ObjectList, TakingAChildOutOfACopyLeavesTheOriginalWhole)
+{
+    GL_List original;
+    GL_Object a, b, c;
+    for (GL_Object* o : {&a, &b, &c})
+        original.Add(o);
+    EXPECT_EQ(original.GetNextChild(&a), &b); // the contiguous copy is made
+    GL_List copy(original);
+    b.SetParent(&copy);
+    copy.Remove(&b);
+    EXPECT_EQ(ChildrenOf(copy), (std::vector<GL_Object*>{&a, &c}));
+    EXPECT_EQ(ChildrenOf(original), (std::vector<GL_Object*>{&a, &b, &c}));
+    b.SetParent(&original);
+    original.Remove(&b);
+    EXPECT_EQ(ChildrenOf(original), (std::vector<GL_Object*>{&a, &c}));
+    copy.RemoveAll();
+    original.RemoveAll();
+}
+
 TEST(ObjectList, RemoveHandsOnToTheRealParent)
 {
     FakeProject asked, owning;
