@@ -385,11 +385,9 @@ void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBu
     PaintInBands(target, scratch, area, plan, [](RenderBuffer& band) { band.Clear(0x00000000); });
 }
 
-void RegionRenderer::KeepBounds(GL_Project& project, RenderBuffer& view, ReachMemo& memo)
+void RegionRenderer::KeepBounds(GL_Project& project, const RenderBuffer& view, ReachMemo& memo)
 {
-    constexpr size_t kChildrenPerThread = 2048;
-    const DirtyRect all{0, 0, view.GetWidth(), view.GetHeight()};
-    ExportRenderer::PrepareForThreads(project, view);
+    constexpr size_t kChildrenPerThread = 8192;
     for (GL_Object* child : project.GetChildren()) {
         auto* layer = dynamic_cast<GL_Layer*>(child);
         if (!layer)
@@ -398,27 +396,16 @@ void RegionRenderer::KeepBounds(GL_Project& project, RenderBuffer& view, ReachMe
         const size_t count = children.size();
         const size_t cores = std::max(1u, std::thread::hardware_concurrency());
         const int32_t threads = int32_t(std::max<size_t>(1, std::min(cores, count / kChildrenPerThread)));
-        // Each thread writes its own entries and only reads the objects. The
-        // objects whose cheap bound is wide are measured now, so that region
-        // paints need not.
+        // Each thread writes its own entries and only reads the objects.
         RunOnThreads(threads, [&](int32_t index) {
-            RenderBuffer meter(view, 0, 0);
-            meter.SetMeasuring(true);
             const size_t first = count * size_t(index) / size_t(threads);
             const size_t end = count * size_t(index + 1) / size_t(threads);
             for (size_t i = first; i < end; ++i) {
                 ReachMemo::Child& entry = children[i];
-                if (entry.state != ReachMemo::Child::State::Unknown)
-                    continue;
-                entry.bound = LooseBound(*entry.object, view);
-                entry.state = ReachMemo::Child::State::Bound;
-                if (!HasWideBound(*entry.object) || !Overlaps(entry.bound, all))
-                    continue;
-                entry.object->Render(&meter);
-                meter.TakeReachedRows(entry.bound.y1, entry.bound.y2);
-                meter.TakeReachedColumns(entry.bound.x1, entry.bound.x2);
-                meter.TakeBandReach();
-                entry.state = ReachMemo::Child::State::Measured;
+                if (entry.state == ReachMemo::Child::State::Unknown) {
+                    entry.bound = LooseBound(*entry.object, view);
+                    entry.state = ReachMemo::Child::State::Bound;
+                }
             }
         });
     }

@@ -46,10 +46,9 @@ public:
                            DirtyRect area, ReachMemo* memo = nullptr);
 
     // Works out where every object of the layers may paint at view, into
-    // memo, on several threads (measuring those whose cheap bound is wide):
-    // the region paints that follow a full render then read one compact
-    // array per layer instead of every object.
-    static void KeepBounds(GL_Project& project, RenderBuffer& view, ReachMemo& memo);
+    // memo, on several threads: the region paints that follow a full render
+    // then read one compact array per layer instead of every object.
+    static void KeepBounds(GL_Project& project, const RenderBuffer& view, ReachMemo& memo);
 
     // What one paint of an area does (in the source file).
     class Plan;
