@@ -384,8 +384,8 @@ void RenderWithout(Object* canvas, RenderBuffer* b, GL_Project* project, GL_Obje
     RecordShown(canvas, b, project);
     if (place.x1 >= place.x2 || place.y1 >= place.y2)
         return;
-    RegionRenderer::PaintArea(*project, *b, *spare, place, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR,
-                              MemoFor(b, project));
+    RegionRenderer::PaintWhereShown(*project, *removed, *b, *spare, place, RENDER_BACKGROUND_COLOUR,
+                                    RENDER_PAGE_COLOUR, MemoFor(b, project));
     AskRedraw(canvas, place, false);
 }
 

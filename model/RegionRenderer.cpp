@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "model/ExportRenderer.h"
 #include "model/GL_ConstructionLineList.h"
@@ -278,27 +279,96 @@ void CopyArea(RenderBuffer& target, const RenderBuffer& scratch, const DirtyRect
 // plan) and copies them, so the bands share nothing they write.
 constexpr int32_t kMinRegionBand = 12;
 
-template <typename Begin>
-void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area, RegionRenderer::Plan& plan,
-                  const Begin& begin)
+// The area in bands across its longer side, for several threads.
+std::vector<DirtyRect> BandsOf(const RenderBuffer& target, const DirtyRect& area)
 {
-    plan.Finish(scratch);
     const int32_t rows = area.y2 - area.y1;
     const int32_t columns = area.x2 - area.x1;
     const bool byRows = rows >= columns;
     const int32_t bands = std::max(1, std::min(RenderBandCount(target.GetWidth(), target.GetHeight()),
                                                (byRows ? rows : columns) / kMinRegionBand));
-    RunOnThreads(bands, [&](int32_t index) {
+    std::vector<DirtyRect> parts;
+    for (int32_t index = 0; index < bands; ++index) {
         int32_t from, to;
         BandRows(byRows ? rows : columns, bands, index, from, to);
-        const DirtyRect band = byRows ? DirtyRect{area.x1, area.y1 + from, area.x2, area.y1 + to}
-                                      : DirtyRect{area.x1 + from, area.y1, area.x1 + to, area.y2};
-        RenderBuffer view(scratch, band);
-        begin(view);
-        plan.Paint(view, band);
-        CopyArea(target, scratch, band);
+        parts.push_back(byRows ? DirtyRect{area.x1, area.y1 + from, area.x2, area.y1 + to}
+                               : DirtyRect{area.x1 + from, area.y1, area.x1 + to, area.y2});
+    }
+    return parts;
+}
+
+// Each part of the area on a thread of its own (as many as the buffer's
+// bands allow): it paints its own rows and columns of the scratch buffer
+// (begin, then the plan) and copies them, so the parts share nothing they
+// write.
+template <typename Begin>
+void PaintParts(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
+                const std::vector<DirtyRect>& parts, RegionRenderer::Plan& plan, const Begin& begin)
+{
+    plan.Finish(scratch);
+    const int32_t threads = std::max(
+        1, std::min(RenderBandCount(target.GetWidth(), target.GetHeight()), int32_t(parts.size())));
+    RunOnThreads(threads, [&](int32_t index) {
+        for (size_t k = size_t(index); k < parts.size(); k += size_t(threads)) {
+            RenderBuffer view(scratch, parts[k]);
+            begin(view);
+            plan.Paint(view, parts[k]);
+            CopyArea(target, scratch, parts[k]);
+        }
     });
     target.AddDirtyRect(area);
+}
+
+template <typename Begin>
+void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area, RegionRenderer::Plan& plan,
+                  const Begin& begin)
+{
+    PaintParts(target, scratch, area, BandsOf(target, area), plan, begin);
+}
+
+// Squares of this side that an object taken out touched are painted again;
+// the rest of its box it left as it was.
+constexpr int32_t kTouchTile = 16;
+
+// The runs of tiles of area, row by row, where painting object alone into a
+// clear view changes a pixel; scratch is overwritten there.
+std::vector<DirtyRect> TouchedTiles(GL_Object& object, RenderBuffer& scratch, const DirtyRect& area)
+{
+    RenderBuffer view(scratch, area);
+    view.Clear(0x00000000);
+    object.Render(&view);
+    std::vector<DirtyRect> runs;
+    for (int32_t ty = area.y1; ty < area.y2; ty += kTouchTile) {
+        const int32_t bottom = std::min(ty + kTouchTile, area.y2);
+        int32_t runStart = -1;
+        for (int32_t tx = area.x1; tx < area.x2; tx += kTouchTile) {
+            const int32_t right = std::min(tx + kTouchTile, area.x2);
+            bool touched = false;
+            for (int32_t y = ty; y < bottom && !touched; ++y) {
+                const uint8_t* p = scratch.GetPixels() + size_t(y) * size_t(scratch.GetStride()) + 4 * size_t(tx);
+                for (int32_t x = tx; x < right; ++x, p += 4) {
+                    if (p[0] != 0) {
+                        touched = true;
+                        break;
+                    }
+                }
+            }
+            if (touched && runStart < 0)
+                runStart = tx;
+            if (!touched && runStart >= 0) {
+                runs.push_back(DirtyRect{runStart, ty, tx, bottom});
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0)
+            runs.push_back(DirtyRect{runStart, ty, area.x2, bottom});
+    }
+    return runs;
+}
+
+int64_t PixelsOf(const DirtyRect& r)
+{
+    return int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
 }
 
 // The layer that GL_Project::RenderBelow and RenderAbove take for object's.
@@ -326,6 +396,39 @@ void RegionRenderer::PaintArea(GL_Project& project, RenderBuffer& target, Render
     for (GL_Object* child : project.GetChildren())
         plan.Whole(*child);
     PaintInBands(target, scratch, area, plan, [&](RenderBuffer& band) {
+        band.Clear(background);
+        band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        if (GL_Net* grid = project.GetGrid())
+            grid->DrawContent(&band);
+    });
+}
+
+void RegionRenderer::PaintWhereShown(GL_Project& project, GL_Object& gone, RenderBuffer& target,
+                                     RenderBuffer& scratch, DirtyRect area, uint32_t background, uint32_t pageColor,
+                                     ReachMemo* memo)
+{
+    if (!Usable(area, target, scratch))
+        return;
+    scratch.CopyView(&target);
+    const std::vector<DirtyRect> touched = TouchedTiles(gone, scratch, area);
+    int64_t pixels = 0;
+    DirtyRect reached{area.x2, area.y2, area.x1, area.y1};
+    for (const DirtyRect& r : touched) {
+        pixels += PixelsOf(r);
+        reached = DirtyRect{std::min(reached.x1, r.x1), std::min(reached.y1, r.y1), std::max(reached.x2, r.x2),
+                            std::max(reached.y2, r.y2)};
+    }
+    if (touched.empty())
+        return;
+    // Where it covered most of its box, the box is painted in bands.
+    if (pixels * 4 > PixelsOf(area) * 3) {
+        PaintArea(project, target, scratch, area, background, pageColor, memo);
+        return;
+    }
+    Plan plan(scratch, reached, memo);
+    for (GL_Object* child : project.GetChildren())
+        plan.Whole(*child);
+    PaintParts(target, scratch, reached, touched, plan, [&](RenderBuffer& band) {
         band.Clear(background);
         band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
         if (GL_Net* grid = project.GetGrid())

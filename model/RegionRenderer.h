@@ -35,6 +35,14 @@ public:
     static void PaintArea(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
                           uint32_t background, uint32_t pageColor, ReachMemo* memo = nullptr);
 
+    // The same where gone, an object taken out of the drawing, painted:
+    // within area, only the squares of it where painting gone alone changes
+    // a pixel are painted again (the rest shows what it showed, which is
+    // what a paint of the whole leaves there without gone). scratch's
+    // pixels are overwritten.
+    static void PaintWhereShown(GL_Project& project, GL_Object& gone, RenderBuffer& target, RenderBuffer& scratch,
+                                DirtyRect area, uint32_t background, uint32_t pageColor, ReachMemo* memo = nullptr);
+
     // The same for the buffers a drag composes (the application's prepare):
     // within area, target becomes what Clear(white) and
     // GL_Project::RenderBelow(object) leave there, or Clear(transparent) and

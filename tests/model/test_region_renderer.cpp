@@ -175,13 +175,13 @@ struct View {
 
 class RegionRendererTest : public ::testing::TestWithParam<uint32_t> {};
 
-} // namespace
-
-TEST_P(RegionRendererTest, TakingObjectsOutAndPaintingWhereTheyShowedGivesTheFullPaint)
+// Takes objects out one by one and paints again where each showed, its whole
+// box or (touchedOnly) only the squares of it that it touched.
+void TakeOutAndPaintAgain(uint32_t seed, bool touchedOnly)
 {
-    Random rnd(GetParam());
+    Random rnd(seed);
     const View views[] = {{4.0, 0.0, 0.0}, {2.5, 37.0, -12.0}, {9.0, 700.0, 900.0}};
-    const View view = views[GetParam() % 3];
+    const View view = views[seed % 3];
     GL_Project project("Unnamed.svg", 210.0, 297.0);
     project.AddNewLayer();
     std::vector<GL_Object*> objects;
@@ -211,11 +211,29 @@ TEST_P(RegionRendererTest, TakingObjectsOutAndPaintingWhereTheyShowedGivesTheFul
         auto* list = dynamic_cast<GL_List*>(gone->GetParent());
         ASSERT_NE(list, nullptr);
         list->Remove(gone);
-        RegionRenderer::PaintArea(project, shown, scratch, RegionRenderer::Reach(*gone, shown), kBackground, kPage);
+        const DirtyRect place = RegionRenderer::Reach(*gone, shown);
+        if (touchedOnly)
+            RegionRenderer::PaintWhereShown(project, *gone, shown, scratch, place, kBackground, kPage);
+        else
+            RegionRenderer::PaintArea(project, shown, scratch, place, kBackground, kPage);
         PaintWhole(project, expected);
         ASSERT_EQ(DifferingRows(shown, expected), 0) << "after taking out object " << step;
     }
     project.DeleteFiller();
+}
+
+} // namespace
+
+TEST_P(RegionRendererTest, TakingObjectsOutAndPaintingWhereTheyShowedGivesTheFullPaint)
+{
+    TakeOutAndPaintAgain(GetParam(), false);
+}
+
+// Lines, curves and outlines touch a few squares of their box: only those
+// are painted again, with the same bytes.
+TEST_P(RegionRendererTest, PaintingOnlyTheSquaresAnObjectTouchedGivesTheFullPaint)
+{
+    TakeOutAndPaintAgain(GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RegionRendererTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
