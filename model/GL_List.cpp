@@ -192,6 +192,8 @@ void GL_List::Remove(GL_Object* obj)
 // once goes at all of its places.
 void GL_List::RemoveChild(GL_Object* obj)
 {
+    // Made once (one walk, as removing would take), then kept.
+    ChildArray();
     if (ValidChildArray()) {
         std::vector<GL_Object*>& array = childCopy.array;
         const auto first = std::find(array.begin(), array.end(), obj);
