@@ -194,18 +194,16 @@ void GL_List::RemoveChild(GL_Object* obj)
 {
     // Made once (one walk, as removing would take), then kept.
     ChildArray();
-    if (ValidChildArray()) {
-        std::vector<GL_Object*>& array = childCopy.array;
-        const auto first = std::find(array.begin(), array.end(), obj);
-        if (first != array.end() && std::find(first + 1, array.end(), obj) == array.end()) {
-            const size_t at = size_t(first - array.begin());
-            children.erase(childCopy.nodes[at]);
-            childCopy.nodes.erase(childCopy.nodes.begin() + long(at));
-            array.erase(first);
-            snapIndex.ChildRemoved(obj);
-            NotifyGeometryChange();
-            return;
-        }
+    std::vector<GL_Object*>& array = childCopy.array;
+    const auto first = std::find(array.begin(), array.end(), obj);
+    if (first != array.end() && std::find(first + 1, array.end(), obj) == array.end()) {
+        const size_t at = size_t(first - array.begin());
+        children.erase(childCopy.nodes[at]);
+        childCopy.nodes.erase(childCopy.nodes.begin() + long(at));
+        array.erase(first);
+        snapIndex.ChildRemoved(obj);
+        NotifyGeometryChange();
+        return;
     }
     children.remove(obj);
     ChildrenChanged();

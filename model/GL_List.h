@@ -74,12 +74,6 @@ private:
         snapIndex.Invalidate();
     }
     void RemoveChild(GL_Object* obj);
-    // The contiguous copy of the children when it is up to date: searching
-    // it reads one array instead of every list node.
-    const std::vector<GL_Object*>* ValidChildArray() const
-    {
-        return childCopy.valid && childCopy.array.size() == children.size() ? &childCopy.array : nullptr;
-    }
     void CatchAll(const std::vector<GL_Object*>& all, const SnapQuery* query, SnapEngine* engine,
                   SnapCandidate* current);
     // Children that are asked whatever the index says: the one holding the

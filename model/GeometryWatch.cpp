@@ -1,8 +1,6 @@
 #include "model/GeometryWatch.h"
 
 const GL_Object* GeometryWatch::watched = nullptr;
-const GL_Object* GeometryWatch::lastArrived = nullptr;
-const GL_Object* GeometryWatch::lastLeft = nullptr;
 uint64_t GeometryWatch::others = 0;
 uint64_t GeometryWatch::any = 0;
 uint64_t GeometryWatch::structure = 0;

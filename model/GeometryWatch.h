@@ -23,8 +23,8 @@ public:
     static void Arrived(const GL_Object* object) { Changed(object, nullptr); }
     static void Left(const GL_Object* object) { Changed(nullptr, object); }
     // The object of the last change of structure, when it was that one.
-    static const GL_Object* LastArrived() { return lastArrived; }
-    static const GL_Object* LastLeft() { return lastLeft; }
+    static const GL_Object* LastArrived() { return log[structure % kLogged].arrived; }
+    static const GL_Object* LastLeft() { return log[structure % kLogged].left; }
     // The last kLogged changes of structure: change number n (counted as
     // StructureChanges counts, so the latest is StructureChanges()), while
     // it is one of them: false for older ones.
@@ -67,14 +67,10 @@ private:
     static void Changed(const GL_Object* arrived, const GL_Object* left)
     {
         ++structure;
-        lastArrived = arrived;
-        lastLeft = left;
         log[structure % kLogged] = Change{arrived, left};
     }
 
     static const GL_Object* watched;
-    static const GL_Object* lastArrived;
-    static const GL_Object* lastLeft;
     static uint64_t others;
     static uint64_t any;
     static uint64_t structure;

@@ -63,12 +63,13 @@ void ReachMemo::Arrived(const GL_Object* object)
 void ReachMemo::Left(const GL_Object* object)
 {
     gone.push_back(object);
-    if (Child* entry = EntryOf(object)) {
-        for (auto& [list, children] : lists) {
-            if (entry >= children.data() && entry < children.data() + children.size()) {
-                children.erase(children.begin() + (entry - children.data()));
-                return;
-            }
+    // Its parent may be gone: every list is looked through.
+    for (auto& [list, children] : lists) {
+        auto at = std::find_if(children.begin(), children.end(),
+                               [object](const Child& child) { return child.object == object; });
+        if (at != children.end()) {
+            children.erase(at);
+            return;
         }
     }
 }

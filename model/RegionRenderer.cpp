@@ -103,17 +103,25 @@ DirtyRect LooseBound(GL_Object& object, const RenderBuffer& view)
     return DirtyRect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 }
 
+// What painting the object can change, measured with meter (a measuring
+// view), which is left ready for the next object.
+DirtyRect Measure(GL_Object& object, RenderBuffer& meter)
+{
+    object.Render(&meter);
+    DirtyRect r;
+    meter.TakeReachedRows(r.y1, r.y2);
+    meter.TakeReachedColumns(r.x1, r.x2);
+    meter.TakeBandReach();
+    return r;
+}
+
 } // namespace
 
 DirtyRect RegionRenderer::Reach(GL_Object& object, RenderBuffer& view)
 {
     RenderBuffer meter(view, 0, 0);
     meter.SetMeasuring(true);
-    object.Render(&meter);
-    DirtyRect r;
-    meter.TakeReachedRows(r.y1, r.y2);
-    meter.TakeReachedColumns(r.x1, r.x2);
-    return r;
+    return Measure(object, meter);
 }
 
 // What a paint of one area does, in the order of a paint of the whole,
@@ -200,10 +208,7 @@ public:
             for (size_t i = wide.size() * size_t(index) / size_t(threads);
                  i < wide.size() * size_t(index + 1) / size_t(threads); ++i) {
                 Step& step = *wide[i];
-                step.object->Render(&meter);
-                meter.TakeReachedRows(step.bound.y1, step.bound.y2);
-                meter.TakeReachedColumns(step.bound.x1, step.bound.x2);
-                meter.TakeBandReach();
+                step.bound = Measure(*step.object, meter);
                 if (step.entry) {
                     step.entry->bound = step.bound;
                     step.entry->state = ReachMemo::Child::State::Measured;
@@ -326,6 +331,22 @@ void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& 
     PaintParts(target, scratch, area, BandsOf(target, area), plan, begin);
 }
 
+// The parts of area become what a paint of the whole page leaves there:
+// the background, the page, the grid and the drawing.
+void PaintPageParts(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
+                    const std::vector<DirtyRect>& parts, uint32_t background, uint32_t pageColor, ReachMemo* memo)
+{
+    RegionRenderer::Plan plan(scratch, area, memo);
+    for (GL_Object* child : project.GetChildren())
+        plan.Whole(*child);
+    PaintParts(target, scratch, area, parts, plan, [&](RenderBuffer& band) {
+        band.Clear(background);
+        band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        if (GL_Net* grid = project.GetGrid())
+            grid->DrawContent(&band);
+    });
+}
+
 // Squares of this side that an object taken out touched are painted again;
 // the rest of its box it left as it was.
 constexpr int32_t kTouchTile = 16;
@@ -392,15 +413,7 @@ void RegionRenderer::PaintArea(GL_Project& project, RenderBuffer& target, Render
     if (!Usable(area, target, scratch))
         return;
     scratch.CopyView(&target);
-    Plan plan(scratch, area, memo);
-    for (GL_Object* child : project.GetChildren())
-        plan.Whole(*child);
-    PaintInBands(target, scratch, area, plan, [&](RenderBuffer& band) {
-        band.Clear(background);
-        band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
-        if (GL_Net* grid = project.GetGrid())
-            grid->DrawContent(&band);
-    });
+    PaintPageParts(project, target, scratch, area, BandsOf(target, area), background, pageColor, memo);
 }
 
 void RegionRenderer::PaintWhereShown(GL_Project& project, GL_Object& gone, RenderBuffer& target,
@@ -425,15 +438,7 @@ void RegionRenderer::PaintWhereShown(GL_Project& project, GL_Object& gone, Rende
         PaintArea(project, target, scratch, area, background, pageColor, memo);
         return;
     }
-    Plan plan(scratch, reached, memo);
-    for (GL_Object* child : project.GetChildren())
-        plan.Whole(*child);
-    PaintParts(target, scratch, reached, touched, plan, [&](RenderBuffer& band) {
-        band.Clear(background);
-        band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
-        if (GL_Net* grid = project.GetGrid())
-            grid->DrawContent(&band);
-    });
+    PaintPageParts(project, target, scratch, reached, touched, background, pageColor, memo);
 }
 
 void RegionRenderer::PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
