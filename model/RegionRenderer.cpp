@@ -1,6 +1,7 @@
 #include "model/RegionRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "model/ReachMemo.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
+#include "render/SpanRecord.h"
 
 namespace {
 
@@ -187,13 +189,25 @@ public:
     }
 
     // Ends the plan: what the objects change in themselves while they
-    // paint is changed now, so that the threads only read them; the objects
-    // whose cheap bound is wide are measured, on several threads, and those
-    // that turn out not to reach the area are left out.
+    // paint is changed now, so that the threads only read them. Painted
+    // from records, an object that does not reach the area records nothing;
+    // else the objects whose cheap bound is wide are measured, on several
+    // threads, and those that turn out not to reach the area are left out.
     void Finish(RenderBuffer& like)
     {
         for (const Step& step : steps)
             ExportRenderer::PrepareForThreads(*step.object, like);
+        recording = WorthRecording();
+        if (!recording)
+            MeasureWide(like);
+
+    }
+
+    // Whether Finish chose to paint from records (Record, Replay).
+    bool Recording() const { return recording; }
+
+    void MeasureWide(RenderBuffer& like)
+    {
         std::vector<Step*> wide;
         for (Step& step : steps) {
             if (step.measure)
@@ -233,6 +247,72 @@ public:
         }
     }
 
+    // Whether painting each object once into a record of the area and
+    // replaying the records over its parts (Record, Replay) beats painting
+    // every object again in each part: when there are many objects, and
+    // their blends fit in memory.
+    bool WorthRecording() const
+    {
+        constexpr size_t kFewestRecorded = 64;
+        constexpr int64_t kMostRecordedPixels = int64_t(1) << 26;
+        size_t objects = 0;
+        int64_t pixels = 0;
+        for (const Step& step : steps) {
+            if (step.kind != Kind::Render)
+                continue;
+            ++objects;
+            const DirtyRect r{std::max(step.bound.x1, area.x1), std::max(step.bound.y1, area.y1),
+                              std::min(step.bound.x2, area.x2), std::min(step.bound.y2, area.y2)};
+            pixels += int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+        }
+        return objects >= kFewestRecorded && pixels <= kMostRecordedPixels;
+    }
+
+    // Paints each object once into a record of the area: runs of objects
+    // on several threads, each run into a record of its own. After Finish.
+    void Record(RenderBuffer& like)
+    {
+        constexpr size_t kObjectsPerRecord = 32;
+        const size_t runs = (steps.size() + kObjectsPerRecord - 1) / kObjectsPerRecord;
+        records.assign(runs, SpanRecord{});
+        recorded.assign(steps.size(), Recorded{});
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        std::atomic<size_t> next{0};
+        RunOnThreads(int32_t(std::max<size_t>(1, std::min(cores, runs))), [&](int32_t) {
+            RenderBuffer view(like, area);
+            for (size_t run; (run = next++) < runs;) {
+                view.RecordSpans(&records[run]);
+                const size_t end = std::min(steps.size(), (run + 1) * kObjectsPerRecord);
+                for (size_t i = run * kObjectsPerRecord; i < end; ++i) {
+                    if (steps[i].kind != Kind::Render)
+                        continue;
+                    recorded[i] = Recorded{run, records[run].BeginObject()};
+                    steps[i].object->Render(&view);
+                }
+            }
+            view.RecordSpans(nullptr);
+        });
+    }
+
+    // Paint from the records: what each object blends is done, in order;
+    // objects that paint more than blends, and whatever the project paints
+    // beside its objects, paint themselves.
+    void Replay(RenderBuffer& band, const DirtyRect& part) const
+    {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            if (step.kind == Kind::Content) {
+                step.object->DrawContent(&band);
+            } else if (Overlaps(step.bound, part)) {
+                const SpanRecord& record = records[recorded[i].run];
+                if (record.IsDirect(recorded[i].object))
+                    step.object->Render(&band);
+                else
+                    band.ReplaySpans(record, recorded[i].object);
+            }
+        }
+    }
+
 private:
     enum class Kind { Render, Content };
     struct Step {
@@ -255,10 +335,19 @@ private:
         steps.push_back(Step{&object, Kind::Render, bound, entry, !measured && HasWideBound(object)});
     }
 
+    // Where a step's blends are kept: which run's record, which object of it.
+    struct Recorded {
+        size_t run = 0;
+        size_t object = 0;
+    };
+
     RenderBuffer& view;
     DirtyRect area;
     ReachMemo* memo;
     std::vector<Step> steps;
+    bool recording = false;
+    std::vector<SpanRecord> records;
+    std::vector<Recorded> recorded;
 };
 
 namespace {
@@ -302,15 +391,43 @@ std::vector<DirtyRect> BandsOf(const RenderBuffer& target, const DirtyRect& area
     return parts;
 }
 
+// The objects painted once each into records of the whole area, on several
+// threads; then bands of the area replay them, each on a thread of its own,
+// and copy what lies in the parts.
+template <typename Begin>
+void PaintRecorded(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
+                   const std::vector<DirtyRect>& parts, RegionRenderer::Plan& plan, const Begin& begin)
+{
+    plan.Record(scratch);
+    const std::vector<DirtyRect> bands = BandsOf(target, area);
+    RunOnThreads(int32_t(bands.size()), [&](int32_t index) {
+        const DirtyRect& band = bands[size_t(index)];
+        RenderBuffer view(scratch, band);
+        begin(view);
+        plan.Replay(view, band);
+        for (const DirtyRect& part : parts) {
+            const DirtyRect shared{std::max(part.x1, band.x1), std::max(part.y1, band.y1),
+                                   std::min(part.x2, band.x2), std::min(part.y2, band.y2)};
+            if (shared.x1 < shared.x2 && shared.y1 < shared.y2)
+                CopyArea(target, scratch, shared);
+        }
+    });
+    target.AddDirtyRect(area);
+}
+
 // Each part of the area on a thread of its own (as many as the buffer's
 // bands allow): it paints its own rows and columns of the scratch buffer
 // (begin, then the plan) and copies them, so the parts share nothing they
-// write.
+// write. When the plan chose records, PaintRecorded paints instead.
 template <typename Begin>
 void PaintParts(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
                 const std::vector<DirtyRect>& parts, RegionRenderer::Plan& plan, const Begin& begin)
 {
     plan.Finish(scratch);
+    if (plan.Recording()) {
+        PaintRecorded(target, scratch, area, parts, plan, begin);
+        return;
+    }
     const int32_t threads = std::max(
         1, std::min(RenderBandCount(target.GetWidth(), target.GetHeight()), int32_t(parts.size())));
     RunOnThreads(threads, [&](int32_t index) {

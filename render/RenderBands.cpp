@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "render/RenderBuffer.h"
+#include "render/WorkerPool.h"
 
 namespace {
 
 // Below this many pixels a picture is painted before threads would start.
 constexpr int64_t kMinThreadedPixels = 256 * 256;
-
-void RunCaught(const std::function<void(int32_t)>& work, int32_t index, std::exception_ptr& failure)
-{
-    try {
-        work(index);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-}
 
 } // namespace
 
@@ -39,19 +31,7 @@ void RunOnThreads(int32_t count, const std::function<void(int32_t index)>& work)
         return;
     }
     std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(count) - 1);
-    try {
-        for (int32_t i = 1; i < count; ++i)
-            threads.emplace_back(RunCaught, std::cref(work), i, std::ref(failures[size_t(i)]));
-    } catch (const std::system_error&) {
-        // No more threads to be had: the rest runs here.
-    }
-    RunCaught(work, 0, failures[0]);
-    for (int32_t i = static_cast<int32_t>(threads.size()) + 1; i < count; ++i)
-        RunCaught(work, i, failures[size_t(i)]);
-    for (std::thread& thread : threads)
-        thread.join();
+    WorkerPool::Shared().Run(count, work, failures);
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
 }

@@ -24,10 +24,11 @@ constexpr int32_t kMinBandRows = 64;
 // bands lower than kMinBandRows.
 int32_t RenderBandCount(int32_t width, int32_t height);
 
-// Runs work(0) .. work(count - 1) at the same time, work(0) on the calling
-// thread and each other one on a thread of its own (on the calling thread
-// as well when no more threads can be had); returns when all have ended.
-// The first exception any of them threw is thrown again then.
+// Runs work(0) .. work(count - 1) at the same time as far as there are
+// threads: work(0) on the calling thread, the others on the threads the
+// program keeps for this (render/WorkerPool.h), and on the calling thread
+// whatever none of them has taken; returns when all have ended. The first
+// exception any of them threw is thrown again then.
 void RunOnThreads(int32_t count, const std::function<void(int32_t index)>& work);
 
 // The rows [top, bottom) of band index of count bands over height rows.

@@ -165,6 +165,10 @@ void RenderBuffer::Clear(uint32_t colour)
         ReachColumns(0.0, double(width));
         return;
     }
+    if (record) {
+        record->MarkDirect();
+        return;
+    }
     if (bandLeft >= bandRight || bandTop >= bandBottom) return;
     const uint8_t bytes[4] = {uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8),
                               uint8_t(colour)};
@@ -194,7 +198,7 @@ void RenderBuffer::FillPixelRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     if (std::max(left, bandLeft) >= std::min(right, bandRight) || top >= bottom) return;
     // Whole-pixel corners cover every pixel fully, so a full-cover bar gives
     // exactly what rasterising the rectangle would.
-    PixelFormat format(rows);
+    PixelFormat format(rows, record);
     BaseRenderer renderer(format);
     renderer.blend_bar(std::max(left, bandLeft), top, std::min(right, bandRight) - 1, bottom - 1, ByteColor(colour),
                        agg::cover_full);

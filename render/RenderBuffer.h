@@ -17,6 +17,7 @@
 #include "render/BandPathFilter.h"
 #include "render/CellSort.h"
 #include "render/RasterizerSweep.h"
+#include "render/SpanRecord.h"
 
 // Owned by the platform layer; Blit hands it on untouched (render/BlitTarget.h).
 struct RastPort;
@@ -232,6 +233,14 @@ public:
     // or infinity when a picture fill or a dash pattern depends on the whole
     // outline; and starts anew.
     double TakeBandReach();
+    // --- Recording ----------------------------------------------------------
+    // While a record is given, the solid blends of fills, strokes and
+    // rectangle fills are kept there instead of done, and anything else
+    // that would change pixels marks the record's current object to be
+    // painted itself (render/SpanRecord.h); nullptr paints again.
+    void RecordSpans(SpanRecord* into) { record = into; }
+    // Does the blends of the record's object that fall in this view.
+    void ReplaySpans(const SpanRecord& from, size_t object);
 
     // --- Text (not rasterised; these draw nothing) ------------------------
     void SetFont(const char* family, double size);
@@ -319,4 +328,5 @@ private:
     BandPathFilter bandPath;
     AreaPathFilter areaFilter;
     agg::path_storage areaPath;
+    SpanRecord* record = nullptr;
 };

@@ -57,6 +57,10 @@ void RenderBuffer::PaintGuide(double x1, double y1, double x2, double y2)
         ReachColumns(std::floor(std::min(x1, x2)), std::floor(std::max(x1, x2)) + 1.0);
         return;
     }
+    if (record) {
+        record->MarkDirect();
+        return;
+    }
     const double dx = x2 - x1, dy = y2 - y1;
     const int32_t steps = static_cast<int32_t>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
     const uint8_t a = static_cast<uint8_t>(GUIDE_COLOUR >> 24), r = static_cast<uint8_t>(GUIDE_COLOUR >> 16),

@@ -78,7 +78,7 @@ void RenderBuffer::Fill(uint32_t colour)
         return;
     }
     if (PathMissesBand(0.0)) return;
-    PixelFormat format(rows);
+    PixelFormat format(rows, record);
     BaseRenderer renderer(format);
     ClipToColumns(renderer);
     agg::path_storage& outline = FillOutline();
@@ -106,6 +106,10 @@ void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
         // The picture is placed by the box of the whole outline.
         measuredReach = std::numeric_limits<double>::infinity();
         ReachPath(0.0);
+        return;
+    }
+    if (record) {
+        record->MarkDirect();
         return;
     }
     const double w = picture.width();
@@ -172,7 +176,7 @@ void RenderBuffer::Stroke(const LineStyle* style)
                                                     ? std::numeric_limits<double>::infinity()
                                                     : reach);
     } else if (style != nullptr && Finite(widthPixels) && !StrokeMissesBand(clampedWidth, style->join)) {
-        PixelFormat format(rows);
+        PixelFormat format(rows, record);
         BaseRenderer renderer(format);
         ClipToColumns(renderer);
         ResetRasterizer();
@@ -244,6 +248,11 @@ void RenderBuffer::Stroke(const LineStyle* style)
     ResetRasterizer();
 }
 
+void RenderBuffer::ReplaySpans(const SpanRecord& from, size_t object)
+{
+    from.Replay(object, pixels, stride, bandTop, bandBottom, bandLeft, bandRight);
+}
+
 // ---------------------------------------------------------------------------
 // Pixel marks
 
@@ -253,6 +262,10 @@ void RenderBuffer::SetPixelBlack(unsigned x, unsigned y)
     if (measuring) {
         ReachRows(double(y), double(y) + 1.0);
         ReachColumns(double(x), double(x) + 1.0);
+        return;
+    }
+    if (record) {
+        record->MarkDirect();
         return;
     }
     if (static_cast<int32_t>(y) >= bandTop && static_cast<int32_t>(y) < bandBottom &&
