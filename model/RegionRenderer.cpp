@@ -193,11 +193,11 @@ public:
     // from records, an object that does not reach the area records nothing;
     // else the objects whose cheap bound is wide are measured, on several
     // threads, and those that turn out not to reach the area are left out.
-    void Finish(RenderBuffer& like)
+    void Finish(RenderBuffer& like, const std::vector<DirtyRect>& parts)
     {
         for (const Step& step : steps)
             ExportRenderer::PrepareForThreads(*step.object, like);
-        recording = WorthRecording();
+        recording = WorthRecording(parts, RenderBandCount(like.GetWidth(), like.GetHeight()));
         if (!recording)
             MeasureWide(like);
 
@@ -249,23 +249,29 @@ public:
 
     // Whether painting each object once into a record of the area and
     // replaying the records over its parts (Record, Replay) beats painting
-    // every object again in each part: when there are many objects, and
+    // every object again in each part, the parts on threads (as many as
+    // threads): when there are many objects, each reaches on average half
+    // of the parts that paint at once or more (so the threads each paint
+    // most of them; the bands of a wide area share them out instead), and
     // their blends fit in memory.
-    bool WorthRecording() const
+    bool WorthRecording(const std::vector<DirtyRect>& parts, int32_t threads) const
     {
         constexpr size_t kFewestRecorded = 64;
         constexpr int64_t kMostRecordedPixels = int64_t(1) << 26;
-        size_t objects = 0;
+        size_t objects = 0, paints = 0;
         int64_t pixels = 0;
         for (const Step& step : steps) {
             if (step.kind != Kind::Render)
                 continue;
             ++objects;
+            for (const DirtyRect& part : parts)
+                paints += Overlaps(step.bound, part);
             const DirtyRect r{std::max(step.bound.x1, area.x1), std::max(step.bound.y1, area.y1),
                               std::min(step.bound.x2, area.x2), std::min(step.bound.y2, area.y2)};
             pixels += int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
         }
-        return objects >= kFewestRecorded && pixels <= kMostRecordedPixels;
+        const size_t atOnce = std::max<size_t>(1, std::min<size_t>(size_t(threads), parts.size()));
+        return objects >= kFewestRecorded && paints * 2 >= objects * atOnce && pixels <= kMostRecordedPixels;
     }
 
     // Paints each object once into a record of the area: runs of objects
@@ -423,7 +429,7 @@ template <typename Begin>
 void PaintParts(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
                 const std::vector<DirtyRect>& parts, RegionRenderer::Plan& plan, const Begin& begin)
 {
-    plan.Finish(scratch);
+    plan.Finish(scratch, parts);
     if (plan.Recording()) {
         PaintRecorded(target, scratch, area, parts, plan, begin);
         return;
