@@ -34,6 +34,17 @@ bool Overlaps(const DirtyRect& a, const DirtyRect& b)
     return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
 }
 
+// The pixels both hold (empty when they do not overlap).
+DirtyRect Common(const DirtyRect& a, const DirtyRect& b)
+{
+    return DirtyRect{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
+int64_t PixelsOf(const DirtyRect& r)
+{
+    return int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+}
+
 DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer& b)
 {
     return DirtyRect{std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, b.GetWidth()),
@@ -200,7 +211,6 @@ public:
         recording = WorthRecording(parts, RenderBandCount(like.GetWidth(), like.GetHeight()));
         if (!recording)
             MeasureWide(like);
-
     }
 
     // Whether Finish chose to paint from records (Record, Replay).
@@ -266,9 +276,8 @@ public:
             ++objects;
             for (const DirtyRect& part : parts)
                 paints += Overlaps(step.bound, part);
-            const DirtyRect r{std::max(step.bound.x1, area.x1), std::max(step.bound.y1, area.y1),
-                              std::min(step.bound.x2, area.x2), std::min(step.bound.y2, area.y2)};
-            pixels += int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+            // Every step's bound overlaps the area (Take).
+            pixels += PixelsOf(Common(step.bound, area));
         }
         const size_t atOnce = std::max<size_t>(1, std::min<size_t>(size_t(threads), parts.size()));
         return objects >= kFewestRecorded && paints * 2 >= objects * atOnce && pixels <= kMostRecordedPixels;
@@ -412,8 +421,7 @@ void PaintRecorded(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect&
         begin(view);
         plan.Replay(view, band);
         for (const DirtyRect& part : parts) {
-            const DirtyRect shared{std::max(part.x1, band.x1), std::max(part.y1, band.y1),
-                                   std::min(part.x2, band.x2), std::min(part.y2, band.y2)};
+            const DirtyRect shared = Common(part, band);
             if (shared.x1 < shared.x2 && shared.y1 < shared.y2)
                 CopyArea(target, scratch, shared);
         }
@@ -508,11 +516,6 @@ std::vector<DirtyRect> TouchedTiles(GL_Object& object, RenderBuffer& scratch, co
             runs.push_back(DirtyRect{runStart, ty, area.x2, bottom});
     }
     return runs;
-}
-
-int64_t PixelsOf(const DirtyRect& r)
-{
-    return int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
 }
 
 // The layer that GL_Project::RenderBelow and RenderAbove take for object's.

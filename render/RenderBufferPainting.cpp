@@ -304,17 +304,24 @@ void RenderBuffer::DrawPoint(const Point* p)
 // ---------------------------------------------------------------------------
 // Measuring
 
-void RenderBuffer::ReachRows(double top, double bottom)
+namespace {
+
+// Widens the span [low, high) (empty when low >= high) by [from, to).
+void Widen(double& low, double& high, double from, double to)
 {
-    if (!(top < bottom)) return;
-    if (reachedTop >= reachedBottom) {
-        reachedTop = top;
-        reachedBottom = bottom;
+    if (!(from < to)) return;
+    if (low >= high) {
+        low = from;
+        high = to;
         return;
     }
-    reachedTop = std::min(reachedTop, top);
-    reachedBottom = std::max(reachedBottom, bottom);
+    low = std::min(low, from);
+    high = std::max(high, to);
 }
+
+} // namespace
+
+void RenderBuffer::ReachRows(double top, double bottom) { Widen(reachedTop, reachedBottom, top, bottom); }
 
 void RenderBuffer::ReachPath(double reach)
 {
@@ -326,17 +333,7 @@ void RenderBuffer::ReachPath(double reach)
     ReachColumns(x1 - reach - 1.0, x2 + reach + 2.0);
 }
 
-void RenderBuffer::ReachColumns(double left, double right)
-{
-    if (!(left < right)) return;
-    if (reachedLeft >= reachedRight) {
-        reachedLeft = left;
-        reachedRight = right;
-        return;
-    }
-    reachedLeft = std::min(reachedLeft, left);
-    reachedRight = std::max(reachedRight, right);
-}
+void RenderBuffer::ReachColumns(double left, double right) { Widen(reachedLeft, reachedRight, left, right); }
 
 void RenderBuffer::TakeReachedColumns(int32_t& left, int32_t& right)
 {

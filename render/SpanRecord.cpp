@@ -4,16 +4,8 @@
 
 #include "render/SolidSpanBlend.h"
 
-void SpanRecord::Clear()
-{
-    spans.clear();
-    covers.clear();
-    objects.clear();
-}
-
 size_t SpanRecord::BeginObject()
 {
-    if (!objects.empty()) objects.back().end = spans.size();
     objects.push_back(Object{spans.size(), spans.size(), false});
     return objects.size() - 1;
 }

@@ -14,7 +14,6 @@
 // marked to be painted itself when its turn comes.
 class SpanRecord {
 public:
-    void Clear();
     // The blends from now on are those of the next object; its number in
     // this record.
     size_t BeginObject();

@@ -23,12 +23,18 @@ WorkerPool::WorkerPool(unsigned workers)
     }
 }
 
+int32_t WorkerPool::TakePiece(Job& job)
+{
+    const int32_t index = job.next++;
+    if (job.next == job.count) jobs.erase(std::find(jobs.begin(), jobs.end(), &job));
+    return index;
+}
+
 bool WorkerPool::Take(Job*& job, int32_t& index)
 {
     if (jobs.empty()) return false;
     job = jobs.front();
-    index = job->next++;
-    if (job->next == job->count) jobs.pop_front();
+    index = TakePiece(*job);
     return true;
 }
 
@@ -71,8 +77,7 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& work,
         std::unique_lock<std::mutex> lock(mutex);
         if (job.next < job.count) {
             // A piece of this job no worker has taken yet.
-            const int32_t index = job.next++;
-            if (job.next == job.count) jobs.erase(std::find(jobs.begin(), jobs.end(), &job));
+            const int32_t index = TakePiece(job);
             lock.unlock();
             Do(job, index);
             continue;

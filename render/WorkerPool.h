@@ -36,7 +36,9 @@ private:
 
     explicit WorkerPool(unsigned workers);
     void Serve();
-    // Takes the next piece of some job under the lock; false when none is left.
+    // Under the lock: the next piece of the job (a job whose last piece is
+    // taken leaves the queue), or of the first job waiting (false when none).
+    int32_t TakePiece(Job& job);
     bool Take(Job*& job, int32_t& index);
     // Runs a piece taken and marks it ended.
     void Do(Job& job, int32_t index);
