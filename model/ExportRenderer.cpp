@@ -70,6 +70,11 @@ void ExportRenderer::PrepareForThreads(GL_Object& object, RenderBuffer& target)
 {
     RenderBuffer meter(target, 0, 0);
     meter.SetMeasuring(true);
+    PrepareWithMeter(object, meter);
+}
+
+void ExportRenderer::PrepareWithMeter(GL_Object& object, RenderBuffer& meter)
+{
     BlackenTextTokens(&object, meter);
 }
 

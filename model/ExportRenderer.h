@@ -31,6 +31,9 @@ public:
     // changes in itself while it paints is changed now, with a view like
     // target, so that painting it on several threads at once only reads it.
     static void PrepareForThreads(GL_Object& object, RenderBuffer& target);
+    // The same with meter, a measuring view (RenderBuffer::SetMeasuring),
+    // for many objects in a row.
+    static void PrepareWithMeter(GL_Object& object, RenderBuffer& meter);
 
 private:
     struct RowSpan {

@@ -55,7 +55,7 @@ void ReachMemo::Arrived(const GL_Object* object)
     const auto& children = static_cast<const GL_List*>(holder)->GetChildren();
     // Appended, as new objects are: one entry more; else the list is read anew.
     if (!children.empty() && children.back() == object && children.size() == at->second.size() + 1)
-        at->second.push_back(Child{children.back(), DirtyRect{}, Child::State::Unknown});
+        at->second.push_back(Child{children.back(), DirtyRect{}, Child::State::Unknown, false});
     else
         lists.erase(at);
 }
@@ -84,6 +84,6 @@ std::vector<ReachMemo::Child>& ReachMemo::ChildrenOf(const GL_List& list)
     children.clear();
     children.reserve(list.GetChildren().size());
     for (GL_Object* child : list.GetChildren())
-        children.push_back(Child{child, DirtyRect{}, Child::State::Unknown});
+        children.push_back(Child{child, DirtyRect{}, Child::State::Unknown, false});
     return children;
 }

@@ -30,12 +30,15 @@ public:
     void Left(const GL_Object* object);
 
     // A child and where it may paint: its cheap bound first, replaced by
-    // its measured reach once measured; Unknown until worked out.
+    // its measured reach once measured; Unknown until worked out. wide:
+    // the cheap bound may lie far beyond what the child paints (kept with
+    // it, so that a paint need not read the object to know).
     struct Child {
         enum class State { Unknown, Bound, Measured };
         GL_Object* object;
         DirtyRect bound;
         State state;
+        bool wide;
     };
     // A list's children in their order, made on the first call (states
     // Unknown) and kept.

@@ -116,6 +116,14 @@ DirtyRect LooseBound(GL_Object& object, const RenderBuffer& view)
     return DirtyRect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 }
 
+// The memo's entry takes the child's cheap bound at view.
+void KeepBound(ReachMemo::Child& entry, const RenderBuffer& view)
+{
+    entry.bound = LooseBound(*entry.object, view);
+    entry.wide = HasWideBound(*entry.object);
+    entry.state = ReachMemo::Child::State::Bound;
+}
+
 // What painting the object can change, measured with meter (a measuring
 // view), which is left ready for the next object.
 DirtyRect Measure(GL_Object& object, RenderBuffer& meter)
@@ -175,10 +183,8 @@ public:
                 Take(*child.object, LooseBound(*child.object, view), nullptr);
                 continue;
             }
-            if (child.state == State::Unknown) {
-                child.bound = LooseBound(*child.object, view);
-                child.state = State::Bound;
-            }
+            if (child.state == State::Unknown)
+                KeepBound(child, view);
             Take(*child.object, child.bound, child.state == State::Bound ? &child : nullptr);
         }
     }
@@ -204,11 +210,20 @@ public:
     // from records, an object that does not reach the area records nothing;
     // else the objects whose cheap bound is wide are measured, on several
     // threads, and those that turn out not to reach the area are left out.
+    //
+    // The objects recorded are prepared by the thread that records them
+    // (each is painted there first, and by one thread only): on the calling
+    // thread, reading one object after another from memory would cost more
+    // than many of them take to paint.
     void Finish(RenderBuffer& like, const std::vector<DirtyRect>& parts)
     {
-        for (const Step& step : steps)
-            ExportRenderer::PrepareForThreads(*step.object, like);
         recording = WorthRecording(parts, RenderBandCount(like.GetWidth(), like.GetHeight()));
+        RenderBuffer meter(like, 0, 0);
+        meter.SetMeasuring(true);
+        for (const Step& step : steps) {
+            if (!recording || step.kind != Kind::Render)
+                ExportRenderer::PrepareWithMeter(*step.object, meter);
+        }
         if (!recording)
             MeasureWide(like);
     }
@@ -295,6 +310,8 @@ public:
         std::atomic<size_t> next{0};
         RunOnThreads(int32_t(std::max<size_t>(1, std::min(cores, runs))), [&](int32_t) {
             RenderBuffer view(like, area);
+            RenderBuffer meter(like, 0, 0);
+            meter.SetMeasuring(true);
             for (size_t run; (run = next++) < runs;) {
                 view.RecordSpans(&records[run]);
                 const size_t end = std::min(steps.size(), (run + 1) * kObjectsPerRecord);
@@ -302,6 +319,7 @@ public:
                     if (steps[i].kind != Kind::Render)
                         continue;
                     recorded[i] = Recorded{run, records[run].BeginObject()};
+                    ExportRenderer::PrepareWithMeter(*steps[i].object, meter);
                     steps[i].object->Render(&view);
                 }
             }
@@ -347,7 +365,8 @@ private:
         if (!Overlaps(bound, area))
             return;
         const bool measured = memo && !entry && &object != memo->Changing();
-        steps.push_back(Step{&object, Kind::Render, bound, entry, !measured && HasWideBound(object)});
+        const bool wide = entry ? entry->wide : !measured && HasWideBound(object);
+        steps.push_back(Step{&object, Kind::Render, bound, entry, wide});
     }
 
     // Where a step's blends are kept: which run's record, which object of it.
@@ -636,10 +655,8 @@ void RegionRenderer::KeepBounds(GL_Project& project, const RenderBuffer& view, R
             const size_t end = count * size_t(index + 1) / size_t(threads);
             for (size_t i = first; i < end; ++i) {
                 ReachMemo::Child& entry = children[i];
-                if (entry.state == ReachMemo::Child::State::Unknown) {
-                    entry.bound = LooseBound(*entry.object, view);
-                    entry.state = ReachMemo::Child::State::Bound;
-                }
+                if (entry.state == ReachMemo::Child::State::Unknown)
+                    KeepBound(entry, view);
             }
         });
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "render/CompositeRow.h"
@@ -32,10 +33,17 @@ TEST(CompositeRow, EveryAlphaAndChannelMatchesTheBlender)
         for (int c = 0; c < 4; ++c) fast[4 * i + c] = uint8_t(Scramble(state));
     }
     reference = fast;
-    CompositeRowPremultiplied(fast.data(), src.data(), 65536);
     CompositeRowReference(reference.data(), src.data(), 65536);
-    for (size_t i = 0; i < fast.size(); ++i)
-        ASSERT_EQ(fast[i], reference[i]) << "pixel " << i / 4 << " byte " << i % 4;
+    const std::vector<uint8_t> below = fast;
+    for (const CompositeRowKernel& kernel : CompositeRowKernels()) {
+        fast = below;
+        kernel.compose(fast.data(), src.data(), 65536);
+        for (size_t i = 0; i < fast.size(); ++i)
+            ASSERT_EQ(fast[i], reference[i]) << kernel.name << ", pixel " << i / 4 << " byte " << i % 4;
+    }
+    fast = below;
+    CompositeRowPremultiplied(fast.data(), src.data(), 65536);
+    EXPECT_EQ(fast, reference);
 }
 
 TEST(CompositeRow, BlocksOfTransparentOpaqueAndMixedPixelsAtEveryLength)
@@ -53,8 +61,34 @@ TEST(CompositeRow, BlocksOfTransparentOpaqueAndMixedPixelsAtEveryLength)
             for (int c = 0; c < 4; ++c) fast[4 * i + c] = uint8_t(Scramble(state));
         }
         std::vector<uint8_t> reference = fast;
-        CompositeRowPremultiplied(fast.data(), src.data(), length);
         CompositeRowReference(reference.data(), src.data(), length);
-        EXPECT_EQ(fast, reference) << "length " << length;
+        for (const CompositeRowKernel& kernel : CompositeRowKernels()) {
+            std::vector<uint8_t> composed = fast;
+            kernel.compose(composed.data(), src.data(), length);
+            EXPECT_EQ(composed, reference) << kernel.name << ", length " << length;
+        }
+    }
+}
+
+TEST(CompositeRow, TransparentPixelsWithColoursAmongOthersLeaveTheirDestination)
+{
+    // Not premultiplied: a source pixel of alpha 0 may still carry colours,
+    // and next to blended pixels in one block it must not add them.
+    uint32_t state = 5;
+    const size_t length = 67;
+    std::vector<uint8_t> src(4 * length), below(4 * length);
+    for (size_t i = 0; i < length; ++i) {
+        src[4 * i] = i % 3 == 0 ? 0 : uint8_t(1 + Scramble(state) % 254);
+        for (int c = 1; c < 4; ++c) src[4 * i + c] = uint8_t(Scramble(state));
+        for (int c = 0; c < 4; ++c) below[4 * i + c] = uint8_t(Scramble(state));
+    }
+    std::vector<uint8_t> reference = below;
+    CompositeRowReference(reference.data(), src.data(), length);
+    for (size_t i = 0; i < length; i += 3)
+        ASSERT_EQ(0, std::memcmp(&reference[4 * i], &below[4 * i], 4)) << "pixel " << i;
+    for (const CompositeRowKernel& kernel : CompositeRowKernels()) {
+        std::vector<uint8_t> composed = below;
+        kernel.compose(composed.data(), src.data(), length);
+        EXPECT_EQ(composed, reference) << kernel.name;
     }
 }
