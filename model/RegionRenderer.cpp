@@ -171,13 +171,8 @@ public:
             return;
         }
         using State = ReachMemo::Child::State;
-        for (ReachMemo::Child& child : memo->ChildrenOf(list)) {
-            if (!started) {
-                started = child.object == start;
-                continue;
-            }
-            if (child.object == stop)
-                return;
+        for (ReachMemo::Child* near : memo->Near(list, area, stop, start)) {
+            ReachMemo::Child& child = *near;
             // The object being changed may have moved since any bound was kept.
             if (child.object == memo->Changing()) {
                 Take(*child.object, LooseBound(*child.object, view), nullptr);
@@ -641,10 +636,12 @@ void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBu
 void RegionRenderer::KeepBounds(GL_Project& project, const RenderBuffer& view, ReachMemo& memo)
 {
     constexpr size_t kChildrenPerThread = 8192;
+    std::vector<GL_Layer*> layers;
     for (GL_Object* child : project.GetChildren()) {
         auto* layer = dynamic_cast<GL_Layer*>(child);
         if (!layer)
             continue;
+        layers.push_back(layer);
         std::vector<ReachMemo::Child>& children = memo.ChildrenOf(*layer);
         const size_t count = children.size();
         const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -660,4 +657,6 @@ void RegionRenderer::KeepBounds(GL_Project& project, const RenderBuffer& view, R
             }
         });
     }
+    // Each layer's grid reads and writes that layer's entries alone.
+    RunOnThreads(int32_t(layers.size()), [&](int32_t index) { memo.MakeGrid(*layers[size_t(index)]); });
 }

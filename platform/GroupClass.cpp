@@ -317,6 +317,19 @@ void MembersChanged(Object* obj)
         WindowRelayout(MUI_WindowOf(obj));
 }
 
+// Pages of a page group share its size and box; a register's tabs may not.
+void PageChanged(Object* obj)
+{
+    AreaData* a = AreaOf(obj);
+    GroupData* g = GroupOf(obj);
+    if (!a || !(a->area.mad_Flags & MADF_SETUP))
+        return;
+    if (g && g->pageMode)
+        WindowPageChanged(MUI_WindowOf(obj), obj);
+    else
+        WindowRelayout(MUI_WindowOf(obj));
+}
+
 IPTR GroupNew(IClass* cl, Object* obj, opSet* msg)
 {
     std::vector<Object*> kids;
@@ -379,7 +392,7 @@ IPTR GroupSet(IClass* cl, Object* obj, opSet* msg)
 {
     GroupData* g = Data<GroupData>(cl, obj);
     std::vector<Tag> unchanged;
-    bool relayout = false;
+    bool relayout = false, pageChanged = false;
     TagItem* state = msg->ops_AttrList;
     while (TagItem* tag = NextTagItem(&state)) {
         switch (tag->ti_Tag) {
@@ -389,7 +402,7 @@ IPTR GroupSet(IClass* cl, Object* obj, opSet* msg)
                 unchanged.push_back(tag->ti_Tag);
             } else {
                 g->activePage = page;
-                relayout = true;
+                pageChanged = true;
                 Changed(obj, MUIA_Group_ActivePage);
             }
             break;
@@ -409,6 +422,8 @@ IPTR GroupSet(IClass* cl, Object* obj, opSet* msg)
         ForwardSet(child, msg->ops_AttrList);
     if (relayout)
         MembersChanged(obj);
+    else if (pageChanged)
+        PageChanged(obj);
     return SetSuperWithout(cl, obj, msg, unchanged);
 }
 

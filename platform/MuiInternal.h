@@ -192,6 +192,9 @@ std::string StripEscapes(const std::string& text);
 void WindowRequestIDCMP(Object* windowObject, Object* area);
 void WindowRejectIDCMP(Object* windowObject, Object* area);
 void WindowRelayout(Object* windowObject);   // after ShowMe or member changes
+// After a page group showed another page: no size or place changes, only
+// what is shown (a full relayout when the window cannot show it so now).
+void WindowPageChanged(Object* windowObject, Object* group);
 void WindowForgetObject(Object* windowObject, Object* obj);
 void PresentObject(Object* obj);
 Screen* DefaultScreen();

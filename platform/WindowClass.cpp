@@ -674,6 +674,30 @@ void WindowRelayout(Object* windowObject)
         WindowRelayout(windowObject);
 }
 
+// A page group is as big as its biggest page (GroupAskMinMax) and places
+// every page in its whole box (GroupLayoutChildren, hidden pages too), so
+// showing another page needs no measuring
+// of the window, which costs milliseconds on GTK: the group is shown and
+// drawn again as it stands.
+void WindowPageChanged(Object* windowObject, Object* group)
+{
+    WindowData* w = WinData(windowObject);
+    AreaData* a = AreaOf(group);
+    if (!w || !w->open || !a || w->changeDepth > 0 || w->inRelayout || w->relayoutPending) {
+        WindowRelayout(windowObject);
+        return;
+    }
+    // A group not shown (on a page of another group not shown now) shows its
+    // active page when it is shown itself.
+    if (!(a->area.mad_Flags & MADF_SHOWN))
+        return;
+    DoMethod(group, MUIM_Hide);
+    DoMethod(group, MUIM_Show);
+    DoMethod(group, MUIM_Draw, MADF_DRAWOBJECT);
+    CurrentBackend().LayoutChanged(windowObject);
+    CurrentBackend().Present(windowObject, a->area.mad_Box);
+}
+
 void PresentObject(Object* obj)
 {
     Object* windowObject = MUI_WindowOf(obj);

@@ -224,6 +224,33 @@ TEST(MuiWindow, PagesShowTheActivePageOnlyAndChildrenCanJoinAnOpenWindow)
     MUI_DisposeObject(app);
 }
 
+TEST(MuiWindow, APageChosenWhileItsGroupIsHiddenIsTheOneShownLater)
+{
+    mui::headless::Reset();
+    Object* inner0 = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "inner zero", TAG_DONE);
+    Object* inner1 = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "inner one, longer", TAG_DONE);
+    Object* inner = MUI_NewObject(MUIC_Group, MUIA_Group_PageMode, TRUE, MUIA_Group_Child, inner0, MUIA_Group_Child, inner1, TAG_DONE);
+    Object* first = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "first", TAG_DONE);
+    Object* outer = MUI_NewObject(MUIC_Group, MUIA_Group_PageMode, TRUE, MUIA_Group_Child, first, MUIA_Group_Child, inner, TAG_DONE);
+    Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_RootObject, outer, TAG_DONE);
+    Object* app = MUI_NewObject(MUIC_Application, MUIA_Application_Window, window, TAG_DONE);
+    set(window, MUIA_Window_Open, TRUE);
+    set(inner, MUIA_Group_ActivePage, 1);
+    EXPECT_FALSE(muiAreaData(inner1)->mad_Flags & MADF_SHOWN);
+    set(outer, MUIA_Group_ActivePage, 1);
+    EXPECT_FALSE(muiAreaData(first)->mad_Flags & MADF_SHOWN);
+    EXPECT_FALSE(muiAreaData(inner0)->mad_Flags & MADF_SHOWN);
+    EXPECT_TRUE(muiAreaData(inner1)->mad_Flags & MADF_SHOWN);
+    // Every page lies in its group's box, whichever was shown when it was laid out.
+    EXPECT_GT(_width(inner1), 0);
+    EXPECT_GE(_left(inner1), _left(inner));
+    EXPECT_LE(_right(inner1), _right(inner));
+    set(outer, MUIA_Group_ActivePage, 0);
+    EXPECT_TRUE(muiAreaData(first)->mad_Flags & MADF_SHOWN);
+    EXPECT_FALSE(muiAreaData(inner1)->mad_Flags & MADF_SHOWN);
+    MUI_DisposeObject(app);
+}
+
 TEST(MuiWindow, PointerShapesAreKeptOnTheWindow)
 {
     Fixture f = MakeWindow();
