@@ -23,14 +23,13 @@ const GL_Object* ParentOf(const GL_Object* object)
 
 using Positions = std::vector<std::pair<const GL_Object*, uint32_t>>;
 
-bool ByAddress(const std::pair<const GL_Object*, uint32_t>& a, const GL_Object* b)
+// Where object's position is, or would go, among positions by address.
+Positions::const_iterator PlaceOf(const Positions& positions, const GL_Object* object)
 {
-    return std::less<const GL_Object*>()(a.first, b);
-}
-
-Positions::iterator PlaceOf(Positions& positions, const GL_Object* object)
-{
-    return std::lower_bound(positions.begin(), positions.end(), object, ByAddress);
+    return std::lower_bound(positions.begin(), positions.end(), object,
+                            [](const Positions::value_type& a, const GL_Object* b) {
+                                return std::less<const GL_Object*>()(a.first, b);
+                            });
 }
 
 } // namespace
@@ -66,7 +65,7 @@ bool ReachMemo::PositionOf(const ListMemo& memo, const GL_Object* object, uint32
 {
     if (memo.grid.built) {
         const Positions& positions = memo.grid.positions;
-        auto at = std::lower_bound(positions.begin(), positions.end(), object, ByAddress);
+        auto at = PlaceOf(positions, object);
         if (at == positions.end() || at->first != object || at->second < from)
             return false;
         position = at->second;
@@ -170,7 +169,7 @@ void ReachMemo::Build(ListMemo& memo)
             grid.positions.emplace_back(memo.children[i].object, uint32_t(i));
     }
     std::sort(grid.positions.begin(), grid.positions.end(),
-              [](const std::pair<const GL_Object*, uint32_t>& a, const std::pair<const GL_Object*, uint32_t>& b) {
+              [](const Positions::value_type& a, const Positions::value_type& b) {
                   return std::less<const GL_Object*>()(a.first, b.first);
               });
     for (size_t i = 1; i < grid.positions.size(); ++i) {
@@ -186,10 +185,16 @@ void ReachMemo::Build(ListMemo& memo)
 }
 
 // The squares cover the bounds of all entries filed, and are no more than
-// the entries: a bound far away makes them bigger, not more.
+// the entries: a bound far away makes them bigger, not more. Entries not
+// worked out yet are loose.
 void ReachMemo::MakeSquares(ListMemo& memo)
 {
     Grid& grid = memo.grid;
+    grid.squareStart.clear();
+    grid.squareItems.clear();
+    grid.wide.clear();
+    grid.loose.clear();
+    grid.columns = grid.rows = 0;
     constexpr int64_t kMostPixels = kMostSquares << (2 * kSquareShift);
     std::vector<uint32_t> filed;
     filed.reserve(memo.live);
@@ -288,10 +293,15 @@ void ReachMemo::Gather(ListMemo& memo, const DirtyRect& area, uint32_t first, ui
     }
 }
 
+bool ReachMemo::Gridded(const ListMemo& memo)
+{
+    return memo.children.size() >= kGridChildren && !memo.walked;
+}
+
 void ReachMemo::MakeGrid(const GL_List& list)
 {
     auto at = lists.find(&list);
-    if (at != lists.end() && at->second.children.size() >= kGridChildren && !at->second.walked)
+    if (at != lists.end() && Gridded(at->second))
         Build(at->second);
 }
 
@@ -300,10 +310,11 @@ const std::vector<ReachMemo::Child*>& ReachMemo::Near(const GL_List& list, const
 {
     near.clear();
     ListMemo& memo = Fresh(list);
-    const bool gridded = memo.children.size() >= kGridChildren && !memo.walked;
-    // Made anew when many entries were told of since: with their bounds.
-    if (gridded && (!memo.grid.built || memo.grid.loose.size() > kMostLoose + memo.live / 32))
+    if (Gridded(memo) && !memo.grid.built)
         Build(memo);
+    // Many entries told of since: the squares are made anew with their bounds.
+    else if (memo.grid.built && memo.grid.loose.size() > kMostLoose + memo.live / 32)
+        MakeSquares(memo);
     uint32_t first = 0, end = uint32_t(memo.children.size());
     uint32_t position;
     if (start) {

@@ -104,6 +104,8 @@ private:
     // The position of a child that has not left, found by address alone (it
     // may be gone), at from or after; false when there is none.
     static bool PositionOf(const ListMemo& memo, const GL_Object* object, uint32_t& position, uint32_t from = 0);
+    // Whether the list is big enough for a grid and can have one.
+    static bool Gridded(const ListMemo& memo);
     static void Build(ListMemo& memo);
     static void MakeSquares(ListMemo& memo);
     // Drops the Gone entries once they are many; the grid is made anew.

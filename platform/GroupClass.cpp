@@ -317,7 +317,8 @@ void MembersChanged(Object* obj)
         WindowRelayout(MUI_WindowOf(obj));
 }
 
-// Pages of a page group share its size and box; a register's tabs may not.
+// The pages of a page group (a register's too) share its size and box; a
+// group of another kind is laid out again.
 void PageChanged(Object* obj)
 {
     AreaData* a = AreaOf(obj);

@@ -676,9 +676,8 @@ void WindowRelayout(Object* windowObject)
 
 // A page group is as big as its biggest page (GroupAskMinMax) and places
 // every page in its whole box (GroupLayoutChildren, hidden pages too), so
-// showing another page needs no measuring
-// of the window, which costs milliseconds on GTK: the group is shown and
-// drawn again as it stands.
+// showing another page needs no measuring of the window, which costs
+// milliseconds on GTK: the group is shown and drawn again as it stands.
 void WindowPageChanged(Object* windowObject, Object* group)
 {
     WindowData* w = WinData(windowObject);

@@ -134,12 +134,16 @@ __attribute__((target("avx2"))) void CompositeRowAvx2(uint8_t* dst, const uint8_
 
 // Sixteen pixels at a time, the same arithmetic, for processors with
 // AVX-512BW; the transparent pixels are a mask register.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i RoundedProducts16(__m512i channels, __m512i a)
+{
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(channels, a), _mm512_set1_epi16(128));
+    return _mm512_mulhi_epu16(t, _mm512_set1_epi16(257));
+}
+
 __attribute__((target("avx512f,avx512bw"))) void CompositeRowAvx512(uint8_t* dst, const uint8_t* src, size_t pixels)
 {
     const __m512i alphaMask = _mm512_set1_epi32(0xFF);
-    const __m512i lowBytes = _mm512_set1_epi16(0xFF);
-    const __m512i half = _mm512_set1_epi16(128);
-    const __m512i scale = _mm512_set1_epi16(257);
+    // Each pixel's alpha (its byte 0) in both 16-bit lanes of the pixel.
     const __m512i spread = _mm512_set4_epi32(int32_t(0xFF0CFF0C), int32_t(0xFF08FF08), int32_t(0xFF04FF04),
                                              int32_t(0xFF00FF00));
     size_t i = 0;
@@ -154,8 +158,8 @@ __attribute__((target("avx512f,avx512bw"))) void CompositeRowAvx512(uint8_t* dst
         }
         const __m512i d = _mm512_loadu_si512(dp);
         const __m512i a = _mm512_shuffle_epi8(s, spread);
-        const __m512i even = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, lowBytes), a), half), scale);
-        const __m512i odd = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), a), half), scale);
+        const __m512i even = RoundedProducts16(_mm512_and_si512(d, _mm512_set1_epi16(0xFF)), a);
+        const __m512i odd = RoundedProducts16(_mm512_srli_epi16(d, 8), a);
         const __m512i products = _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
         _mm512_storeu_si512(dp, _mm512_sub_epi8(_mm512_add_epi8(d, _mm512_maskz_mov_epi32(visible, s)), products));
     }
@@ -191,21 +195,9 @@ std::vector<CompositeRowKernel> CompositeRowKernels()
     return kernels;
 }
 
+// The last kernel listed is the fastest this processor runs.
 void CompositeRowPremultiplied(uint8_t* dst, const uint8_t* src, size_t pixels)
 {
-#if defined(PENUMBRIX_COMPOSITE_AVX2)
-    if (HasAvx2() && HasAvx512()) {
-        CompositeRowAvx512(dst, src, pixels);
-        return;
-    }
-    if (HasAvx2()) {
-        CompositeRowAvx2(dst, src, pixels);
-        return;
-    }
-#endif
-#if defined(__SSE2__)
-    CompositeRowSse2(dst, src, pixels);
-#else
-    CompositeRowReference(dst, src, pixels);
-#endif
+    static const auto compose = CompositeRowKernels().back().compose;
+    compose(dst, src, pixels);
 }

@@ -13,8 +13,9 @@ void CompositeRowPremultiplied(uint8_t* dst, const uint8_t* src, size_t pixels);
 // The same one pixel at a time through AGG's blender itself: the reference.
 void CompositeRowReference(uint8_t* dst, const uint8_t* src, size_t pixels);
 
-// Every way of composing a row this processor can run, the reference first,
-// so that each is held to the reference bytes.
+// Every way of composing a row this processor can run, the reference first
+// and the fastest (the one CompositeRowPremultiplied runs) last, so that
+// each is held to the reference bytes.
 struct CompositeRowKernel {
     const char* name;
     void (*compose)(uint8_t* dst, const uint8_t* src, size_t pixels);

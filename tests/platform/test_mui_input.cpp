@@ -229,9 +229,11 @@ TEST(MuiWindow, APageChosenWhileItsGroupIsHiddenIsTheOneShownLater)
     mui::headless::Reset();
     Object* inner0 = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "inner zero", TAG_DONE);
     Object* inner1 = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "inner one, longer", TAG_DONE);
-    Object* inner = MUI_NewObject(MUIC_Group, MUIA_Group_PageMode, TRUE, MUIA_Group_Child, inner0, MUIA_Group_Child, inner1, TAG_DONE);
+    Object* inner = MUI_NewObject(MUIC_Group, MUIA_Group_PageMode, TRUE, MUIA_Group_Child, inner0,
+                                  MUIA_Group_Child, inner1, TAG_DONE);
     Object* first = MUI_NewObject(MUIC_Text, MUIA_Text_Contents, "first", TAG_DONE);
-    Object* outer = MUI_NewObject(MUIC_Group, MUIA_Group_PageMode, TRUE, MUIA_Group_Child, first, MUIA_Group_Child, inner, TAG_DONE);
+    Object* outer = MUI_NewObject(MUIC_Group, MUIA_Group_PageMode, TRUE, MUIA_Group_Child, first,
+                                  MUIA_Group_Child, inner, TAG_DONE);
     Object* window = MUI_NewObject(MUIC_Window, MUIA_Window_RootObject, outer, TAG_DONE);
     Object* app = MUI_NewObject(MUIC_Application, MUIA_Application_Window, window, TAG_DONE);
     set(window, MUIA_Window_Open, TRUE);
