@@ -187,6 +187,9 @@ void ClickAt(Program& p, double x, double y)
     Deliver(p, IDCMP_MOUSEBUTTONS, SELECTUP, x, y);
 }
 
+// The row deleted: the middle of the first layer of 1,000 objects.
+constexpr size_t kVictimRow = 125;
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -263,11 +266,15 @@ int main(int argc, char** argv)
                 Deliver(p, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x + 20, y + 11);
                 ClickAt(p, x + 20, y + 11);
             }));
-            // A row in the middle of the first layer.
+            // The same row of the first layer at every size: generate_drawing
+            // writes the same first objects whatever the count, so the
+            // object deleted is the same, and the figures compare the
+            // drawing around it (the middle of a smaller layer).
             GL_List* layer = dynamic_cast<GL_List*>(project->GetChildren().empty() ? nullptr : project->GetChildren().front());
-            GL_Object* victim = layer && !layer->GetChildren().empty()
-                                    ? *std::next(layer->GetChildren().begin(), layer->GetChildren().size() / 2)
-                                    : nullptr;
+            const size_t children = layer ? layer->GetChildren().size() : 0;
+            GL_Object* victim = children ? *std::next(layer->GetChildren().begin(),
+                                                      long(std::min(kVictimRow, children / 2)))
+                                         : nullptr;
             APTR row = victim ? reinterpret_cast<APTR>(DoMethod(p.tree, MUIM_ObjectListtree_FindNode, victim)) : nullptr;
             if (row) {
                 deletes.push_back(Timed([&] {

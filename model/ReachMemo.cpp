@@ -108,7 +108,8 @@ void ReachMemo::Arrived(const GL_Object* object)
     }
     grid.positions.insert(place, {object, position});
     grid.loose.push_back(position);
-    grid.seen.push_back(0);
+    if (grid.marks.size() * 64 < memo.children.size())
+        grid.marks.push_back(0);
 }
 
 void ReachMemo::Left(const GL_Object* object)
@@ -147,7 +148,8 @@ ReachMemo::ListMemo& ReachMemo::Fresh(const GL_List& list)
         return at->second;
     ListMemo& memo = lists[&list];
     memo = ListMemo{};
-    memo.children.reserve(list.GetChildren().size());
+    // Room for the objects an edit adds: growing copies every entry.
+    memo.children.reserve(list.GetChildren().size() + list.GetChildren().size() / 8 + 64);
     for (GL_Object* child : list.GetChildren())
         memo.children.push_back(Child{child, DirtyRect{}, Child::State::Unknown, false});
     memo.live = memo.children.size();
@@ -163,7 +165,7 @@ void ReachMemo::Build(ListMemo& memo)
 {
     memo.grid = Grid{};
     Grid& grid = memo.grid;
-    grid.positions.reserve(memo.live);
+    grid.positions.reserve(memo.children.capacity());
     for (size_t i = 0; i < memo.children.size(); ++i) {
         if (memo.children[i].state != Child::State::Gone)
             grid.positions.emplace_back(memo.children[i].object, uint32_t(i));
@@ -180,7 +182,7 @@ void ReachMemo::Build(ListMemo& memo)
         }
     }
     MakeSquares(memo);
-    grid.seen.assign(memo.children.size(), 0);
+    grid.marks.assign((memo.children.size() + 63) / 64, 0);
     grid.built = true;
 }
 
@@ -255,17 +257,9 @@ void ReachMemo::MakeSquares(ListMemo& memo)
 void ReachMemo::Gather(ListMemo& memo, const DirtyRect& area, uint32_t first, uint32_t end)
 {
     Grid& grid = memo.grid;
-    gathered.clear();
-    if (++grid.stamp == 0) {
-        std::fill(grid.seen.begin(), grid.seen.end(), 0);
-        grid.stamp = 1;
-    }
-    const auto take = [&](uint32_t position) {
-        if (position < first || position >= end || grid.seen[position] == grid.stamp)
-            return;
-        grid.seen[position] = grid.stamp;
-        gathered.push_back(position);
-    };
+    if (first >= end)
+        return;
+    const auto take = [&grid](uint32_t position) { grid.marks[position >> 6] |= uint64_t(1) << (position & 63); };
     if (grid.columns > 0 && area.x1 < area.x2 && area.y1 < area.y2) {
         const int32_t c1 = std::max((area.x1 >> grid.shift) - grid.column0, 0);
         const int32_t r1 = std::max((area.y1 >> grid.shift) - grid.row0, 0);
@@ -286,10 +280,17 @@ void ReachMemo::Gather(ListMemo& memo, const DirtyRect& area, uint32_t first, ui
     uint32_t position;
     if (changing && PositionOf(memo, changing, position))
         take(position);
-    std::sort(gathered.begin(), gathered.end());
-    for (uint32_t at : gathered) {
-        if (memo.children[at].state != Child::State::Gone)
-            near.push_back(&memo.children[at]);
+    // Every word is read and cleared, the ones outside [first, end) too, so
+    // that the marks start clear next time.
+    for (size_t word = 0; word < grid.marks.size(); ++word) {
+        uint64_t bits = grid.marks[word];
+        grid.marks[word] = 0;
+        while (bits) {
+            const uint32_t at = uint32_t(word * 64) + uint32_t(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            if (at >= first && at < end && memo.children[at].state != Child::State::Gone)
+                near.push_back(&memo.children[at]);
+        }
     }
 }
 

@@ -87,9 +87,9 @@ private:
         std::vector<uint32_t> loose;
         // Each child's position, by its address.
         std::vector<std::pair<const GL_Object*, uint32_t>> positions;
-        // Near's marks, so that an entry in several squares is taken once.
-        std::vector<uint32_t> seen;
-        uint32_t stamp = 0;
+        // Near's marks, a bit per position: an entry in several squares is
+        // taken once, and reading the bits in order gives the list's order.
+        std::vector<uint64_t> marks;
     };
     struct ListMemo {
         std::vector<Child> children;
@@ -116,6 +116,5 @@ private:
     const GL_Object* changing = nullptr;
     // Objects that left since the last reset.
     std::vector<const GL_Object*> gone;
-    std::vector<uint32_t> gathered;
     std::vector<Child*> near;
 };

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "model/ExportRenderer.h"
@@ -234,7 +233,7 @@ public:
                 wide.push_back(&step);
         }
         constexpr size_t kMeasuresPerThread = 16;
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t cores = size_t(CoreCount());
         const int32_t threads = int32_t(std::max<size_t>(1, std::min(cores, wide.size() / kMeasuresPerThread)));
         RunOnThreads(threads, [&](int32_t index) {
             RenderBuffer meter(like, 0, 0);
@@ -301,7 +300,7 @@ public:
         const size_t runs = (steps.size() + kObjectsPerRecord - 1) / kObjectsPerRecord;
         records.assign(runs, SpanRecord{});
         recorded.assign(steps.size(), Recorded{});
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t cores = size_t(CoreCount());
         std::atomic<size_t> next{0};
         RunOnThreads(int32_t(std::max<size_t>(1, std::min(cores, runs))), [&](int32_t) {
             RenderBuffer view(like, area);
@@ -644,7 +643,7 @@ void RegionRenderer::KeepBounds(GL_Project& project, const RenderBuffer& view, R
         layers.push_back(layer);
         std::vector<ReachMemo::Child>& children = memo.ChildrenOf(*layer);
         const size_t count = children.size();
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t cores = size_t(CoreCount());
         const int32_t threads = int32_t(std::max<size_t>(1, std::min(cores, count / kChildrenPerThread)));
         // Each thread writes its own entries and only reads the objects.
         RunOnThreads(threads, [&](int32_t index) {

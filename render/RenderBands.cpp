@@ -16,11 +16,16 @@ constexpr int64_t kMinThreadedPixels = 256 * 256;
 
 } // namespace
 
+int32_t CoreCount()
+{
+    static const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    return cores;
+}
+
 int32_t RenderBandCount(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0 || int64_t(width) * height < kMinThreadedPixels) return 1;
-    const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, std::min({cores, kMaxRenderBands, height / kMinBandRows}));
+    return std::max(1, std::min({CoreCount(), kMaxRenderBands, height / kMinBandRows}));
 }
 
 void RunOnThreads(int32_t count, const std::function<void(int32_t index)>& work)

@@ -19,6 +19,10 @@ class RenderBuffer;
 constexpr int32_t kMaxRenderBands = 8;
 constexpr int32_t kMinBandRows = 64;
 
+// The cores of this machine, at least one: asked of the system once, since
+// asking reads files of the kernel each time.
+int32_t CoreCount();
+
 // The number of bands worth it for a picture of that size on this machine:
 // one for small pictures, else one per core up to kMaxRenderBands, and never
 // bands lower than kMinBandRows.
