@@ -38,6 +38,9 @@ struct PreparedFor {
     DirtyRect valid{0, 0, 0, 0};
     // Where the object showed when it was prepared.
     DirtyRect startPlace{0, 0, 0, 0};
+    // The places the buffers were last painted for: how far the places
+    // have moved since tells where the drag is heading.
+    DirtyRect paintedFor{0, 0, 0, 0};
     // No full render has come since: a prepare for the same object goes on
     // with what the drags have laid together (a tool prepares again at the
     // first step of a change it already made).
@@ -413,6 +416,7 @@ void Prepare(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_Project* 
         object->Render(app.objectBuffer);
         RecordPrepare(app, canvas, b);
         prepared.startPlace = RegionRenderer::Reach(*object, *b);
+        prepared.paintedFor = prepared.startPlace;
         prepared.composed = true;
         prepared.project = project;
         prepared.object = object;
@@ -535,9 +539,33 @@ DirtyRect ComposeWhole(ApplicationData& app, RenderBuffer* b, GL_Object* object)
 // holds that composition already (the drawing below and above the object
 // does not change while it is dragged), so only that place is laid together
 // again, with the same bytes: a move costs the object, not the drawing.
-// How much more than a drag needs a lazy prepare paints at a time, so that
-// the next few moves find the buffers ready.
+//
+// A lazy prepare paints ahead of a drag, so that the next moves find the
+// buffers ready. On a side the places have moved out on by d since the
+// buffers were last painted, it paints d further, at least kLazyMargin (at
+// most kMostAhead); behind, where they came from and the buffers hold
+// already, kBehindMargin; all around kFirstMargin when it cannot tell (an
+// object just made shows nowhere yet). In a crowd a paint costs every
+// object that reaches it, however thin the strip: painting where the drag
+// goes, and not a wide frame all around, is what keeps a drag in a lower
+// layer of a big drawing within a frame.
 constexpr int32_t kLazyMargin = 32;
+constexpr int32_t kBehindMargin = 8;
+constexpr int32_t kFirstMargin = 16;
+constexpr int32_t kMostAhead = 256;
+
+int32_t AheadBy(int32_t moved)
+{
+    return moved > 0 ? std::min(kMostAhead, std::max(kLazyMargin, moved)) : kBehindMargin;
+}
+
+DirtyRect WantedAhead(const DirtyRect& r, const DirtyRect& last)
+{
+    if (IsEmpty(last))
+        return Grown(r, kFirstMargin);
+    return DirtyRect{r.x1 - AheadBy(last.x1 - r.x1), r.y1 - AheadBy(last.y1 - r.y1), r.x2 + AheadBy(r.x2 - last.x2),
+                     r.y2 + AheadBy(r.y2 - last.y2)};
+}
 
 bool Inside(const DirtyRect& r, const DirtyRect& bounds)
 {
@@ -566,7 +594,8 @@ void EnsurePrepared(ApplicationData& app, RenderBuffer* b, const DirtyRect& r)
     const bool none = IsEmpty(valid);
     if (!none && r.x1 >= valid.x1 && r.y1 >= valid.y1 && r.x2 <= valid.x2 && r.y2 <= valid.y2)
         return;
-    const DirtyRect wanted = Grown(r, kLazyMargin);
+    const DirtyRect wanted = WantedAhead(r, prepared.paintedFor);
+    prepared.paintedFor = r;
     const DirtyRect grown = Common(none ? wanted : United(valid, wanted), {b, app.belowBuffer, app.aboveBuffer});
     DirtyRect strips[4] = {grown, {}, {}, {}};
     if (!none) {
