@@ -13,6 +13,7 @@
 #include "model/GL_Project.h"
 #include "model/GeometryWatch.h"
 #include "model/ReachMemo.h"
+#include "model/RegionRecords.h"
 #include "model/RegionRenderer.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
@@ -52,6 +53,15 @@ struct PreparedFor {
     bool pristine = false;
     uint64_t pristineOthers = 0;
     uint64_t pristineStructure = 0;
+    // The blends the strips of a lazy prepare were painted with, and the
+    // view and counts of changes they were painted at: while these stay,
+    // the picture at the end of the step is painted from them.
+    struct RecordsAt {
+        double scale = 0.0, offsetX = 0.0, offsetY = 0.0;
+        uint64_t others = 0, styles = 0, structure = 0;
+    };
+    RegionRecords records{};
+    RecordsAt recordsAt{};
 };
 
 PreparedFor prepared;
@@ -325,6 +335,32 @@ bool PristineHolds(const RenderBuffer& b)
            pristineCopy->GetStride() == b.GetStride() && pristineCopy->GetHeight() == b.GetHeight();
 }
 
+// Whether the records of the prepare's strips were made in b's view, with
+// nothing but the prepared object changed since.
+bool RecordsHold(const RenderBuffer& b)
+{
+    const auto& at = prepared.recordsAt;
+    return at.scale == b.GetScale() && at.offsetX == b.GetOffsetX() && at.offsetY == b.GetOffsetY() &&
+           at.others == GeometryWatch::OthersChanged() && at.styles == GeometryWatch::StyleChanges() &&
+           at.structure == GeometryWatch::StructureChanges();
+}
+
+// The records to keep the next strips in: those kept so far, unless they
+// no longer hold.
+RegionRecords& RecordsFor(const RenderBuffer& b)
+{
+    if (!RecordsHold(b)) {
+        prepared.records = RegionRecords{};
+        prepared.recordsAt = PreparedFor::RecordsAt{b.GetScale(),
+                              b.GetOffsetX(),
+                              b.GetOffsetY(),
+                              GeometryWatch::OthersChanged(),
+                              GeometryWatch::StyleChanges(),
+                              GeometryWatch::StructureChanges()};
+    }
+    return prepared.records;
+}
+
 // Within area, b becomes the pristine picture with the object painted over
 // it: what a full render paints there when the object comes last, at the
 // cost of the object rather than of the crowd under it.
@@ -366,9 +402,13 @@ bool RenderToolRedraw(ApplicationData& app, Object* canvas, RenderBuffer* b, GL_
     RecordShown(canvas, b, project);
     prepared.startPlace = now;
     if (HasPixels(area)) {
+        // The strips painted for the drags hold the crowd's blends: painted
+        // from them, the crowd is not painted again.
         if (PristineHolds(*b))
             PaintOverPristine(*b, *spare, *object, area);
-        else
+        else if (!(RecordsHold(*b) && RegionRenderer::PaintFromRecords(*project, *object, prepared.records, *b,
+                                                                         *spare, area, RENDER_BACKGROUND_COLOUR,
+                                                                         RENDER_PAGE_COLOUR)))
             RegionRenderer::PaintArea(*project, *b, *spare, area, RENDER_BACKGROUND_COLOUR, RENDER_PAGE_COLOUR,
                                       MemoFor(b, project));
         AskRedraw(canvas, area, false);
@@ -617,8 +657,8 @@ void EnsurePrepared(ApplicationData& app, RenderBuffer* b, const DirtyRect& r)
         if (!spare)
             continue;
         ReachMemo* memo = MemoFor(b, prepared.project);
-        RegionRenderer::PaintBelow(*prepared.project, *prepared.object, *app.belowBuffer, *spare, strip, memo);
-        RegionRenderer::PaintAbove(*prepared.project, *prepared.object, *app.aboveBuffer, *spare, strip, memo);
+        RegionRenderer::PaintBelowAndAbove(*prepared.project, *prepared.object, *app.belowBuffer, *app.aboveBuffer,
+                                           *spare, strip, memo, &RecordsFor(*b));
     }
     valid = grown;
 }

@@ -8,11 +8,14 @@
 
 #include "model/ExportRenderer.h"
 #include "model/GL_ConstructionLineList.h"
+#include "model/GL_Ellipse.h"
 #include "model/GL_Layer.h"
 #include "model/GL_Net.h"
 #include "model/GL_Project.h"
+#include "model/GL_Rectangle.h"
 #include "model/ObjectTypes.h"
 #include "model/ReachMemo.h"
+#include "model/RegionRecords.h"
 #include "render/RenderBands.h"
 #include "render/RenderBuffer.h"
 #include "render/SpanRecord.h"
@@ -51,29 +54,58 @@ DirtyRect ClippedTo(const DirtyRect& r, const RenderBuffer& b)
 }
 
 // How far beyond its box a stroke with sharp joins can reach, in half
-// widths. Shapes whose outline never turns by more than a third of a turn
-// (lines have no joins; rectangles turn by quarters; circles and ellipses
-// are flattened into at least four pieces a quarter) keep their miters
-// within two half widths of the outline; any other may turn sharply.
-double SharpReach(GL_Object& object)
+// widths, at scale pixels a millimetre. An outline that never turns by more
+// than about a third of a turn keeps its miters within two half widths of
+// it; any other may turn sharply, up to a full reversal, whose miter reaches
+// the limit. The corners go to the rasteriser as whole pixels, so a shape
+// is judged at the view:
+// - a line has no joins, but a fill closes its outline, and dashes then
+//   turn back at its end;
+// - a rectangle turns by quarters, unless a side so short that the corners'
+//   pixels bend it sharply;
+// - a circle turns smoothly; so does an ellipse, unless so flat that its
+//   ends turn back within a pixel or two.
+double SharpReach(GL_Object& object, double scale)
 {
+    // Sides of this many pixels keep a rectangle's corners within a third of
+    // a turn of a quarter whatever the rounding of its corners' pixels.
+    constexpr double kShortestSide = 6.0;
+    // An ellipse whose flatter radius has this many pixels, and a quarter of
+    // the other, ends in turns of less than a third of a turn.
+    constexpr double kFlattestRadius = 8.0;
+    constexpr double kFlattestRatio = 0.25;
+    const double pixels = std::fabs(scale);
     switch (object.GetType()) {
-    case OBJTYPE_LINE:
-    case OBJTYPE_RECTANGLE:
-    case OBJTYPE_CIRCLE:
-    case OBJTYPE_ELLIPSE: return kBluntSharpReach;
+    case OBJTYPE_LINE: return object.GetFiller(1) ? kSharpReach : kBluntSharpReach;
+    case OBJTYPE_RECTANGLE: {
+        const auto& rectangle = static_cast<GL_Rectangle&>(object);
+        Point third, fourth;
+        rectangle.DerivedCorners(third, fourth);
+        const Point first = rectangle.GetCorner1(), second = rectangle.GetCorner2();
+        const double side1 = std::hypot(third.x - first.x, third.y - first.y) * pixels;
+        const double side2 = std::hypot(second.x - third.x, second.y - third.y) * pixels;
+        return side1 >= kShortestSide && side2 >= kShortestSide ? kBluntSharpReach : kSharpReach;
+    }
+    case OBJTYPE_CIRCLE: return kBluntSharpReach;
+    case OBJTYPE_ELLIPSE: {
+        const auto& ellipse = static_cast<GL_Ellipse&>(object);
+        const double rx = std::fabs(ellipse.GetRadiusX()), ry = std::fabs(ellipse.GetRadiusY());
+        const double flatter = std::min(rx, ry), other = std::max(rx, ry);
+        return flatter * pixels >= kFlattestRadius && flatter >= kFlattestRatio * other ? kBluntSharpReach
+                                                                                        : kSharpReach;
+    }
     default: return kSharpReach;
     }
 }
 
 // Whether LooseBound can lie far beyond what the object paints: lists (their
 // members have styles of their own) and sharp joins that may turn sharply.
-bool HasWideBound(GL_Object& object)
+bool HasWideBound(GL_Object& object, double scale)
 {
     if (object.GetKind() & OBJKIND_LIST)
         return true;
     const int32_t join = object.GetLineStyle().join;
-    return join != LINEJOIN_ROUND && join != LINEJOIN_FLAT && SharpReach(object) == kSharpReach;
+    return join != LINEJOIN_ROUND && join != LINEJOIN_FLAT && SharpReach(object, scale) == kSharpReach;
 }
 
 struct PixelBox {
@@ -90,7 +122,7 @@ bool StrokeBound(GL_Object& object, const RenderBuffer& view, PixelBox& b)
     const double scale = view.GetScale();
     const double half = std::fabs(style.width * scale) / 2.0;
     const bool rounded = style.join == LINEJOIN_ROUND || style.join == LINEJOIN_FLAT;
-    const double reach = half * (rounded ? kRoundReach : SharpReach(object)) + kEdgePixels;
+    const double reach = half * (rounded ? kRoundReach : SharpReach(object, scale)) + kEdgePixels;
     const BBox& box = object.GetBox();
     b.left = std::min(box.x1, box.x2) * scale - view.GetOffsetX() - reach;
     b.right = std::max(box.x1, box.x2) * scale - view.GetOffsetX() + reach;
@@ -119,7 +151,7 @@ DirtyRect LooseBound(GL_Object& object, const RenderBuffer& view)
 void KeepBound(ReachMemo::Child& entry, const RenderBuffer& view)
 {
     entry.bound = LooseBound(*entry.object, view);
-    entry.wide = HasWideBound(*entry.object);
+    entry.wide = HasWideBound(*entry.object, view.GetScale());
     entry.state = ReachMemo::Child::State::Bound;
 }
 
@@ -272,7 +304,8 @@ public:
     // threads): when there are many objects, each reaches on average half
     // of the parts that paint at once or more (so the threads each paint
     // most of them; the bands of a wide area share them out instead), and
-    // their blends fit in memory.
+    // their blends fit in memory. Records asked to be kept (KeepRecords)
+    // are made whenever they fit.
     bool WorthRecording(const std::vector<DirtyRect>& parts, int32_t threads) const
     {
         constexpr size_t kFewestRecorded = 64;
@@ -288,9 +321,15 @@ public:
             // Every step's bound overlaps the area (Take).
             pixels += PixelsOf(Common(step.bound, area));
         }
+        if (pixels > kMostRecordedPixels)
+            return false;
         const size_t atOnce = std::max<size_t>(1, std::min<size_t>(size_t(threads), parts.size()));
-        return objects >= kFewestRecorded && paints * 2 >= objects * atOnce && pixels <= kMostRecordedPixels;
+        return keepRecords || (objects >= kFewestRecorded && paints * 2 >= objects * atOnce);
     }
+
+    // The records are to be taken afterwards (TakeRecords): they are made
+    // whenever they fit in memory.
+    void KeepRecords() { keepRecords = true; }
 
     // Paints each object once into a record of the area: runs of objects
     // on several threads, each run into a record of its own. After Finish.
@@ -298,8 +337,13 @@ public:
     {
         constexpr size_t kObjectsPerRecord = 32;
         const size_t runs = (steps.size() + kObjectsPerRecord - 1) / kObjectsPerRecord;
-        records.assign(runs, SpanRecord{});
-        recorded.assign(steps.size(), Recorded{});
+        recorded.area = area;
+        recorded.records.assign(runs, SpanRecord{});
+        recorded.steps.resize(steps.size());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            recorded.steps[i] =
+                RegionRecords::Step{steps[i].object, steps[i].kind == Kind::Content, steps[i].bound, 0, 0};
+        }
         const size_t cores = size_t(CoreCount());
         std::atomic<size_t> next{0};
         RunOnThreads(int32_t(std::max<size_t>(1, std::min(cores, runs))), [&](int32_t) {
@@ -307,12 +351,14 @@ public:
             RenderBuffer meter(like, 0, 0);
             meter.SetMeasuring(true);
             for (size_t run; (run = next++) < runs;) {
-                view.RecordSpans(&records[run]);
+                SpanRecord& record = recorded.records[run];
+                view.RecordSpans(&record);
                 const size_t end = std::min(steps.size(), (run + 1) * kObjectsPerRecord);
                 for (size_t i = run * kObjectsPerRecord; i < end; ++i) {
                     if (steps[i].kind != Kind::Render)
                         continue;
-                    recorded[i] = Recorded{run, records[run].BeginObject()};
+                    recorded.steps[i].run = run;
+                    recorded.steps[i].index = record.BeginObject();
                     ExportRenderer::PrepareWithMeter(*steps[i].object, meter);
                     steps[i].object->Render(&view);
                 }
@@ -321,21 +367,33 @@ public:
         });
     }
 
-    // Paint from the records: what each object blends is done, in order;
-    // objects that paint more than blends, and whatever the project paints
-    // beside its objects, paint themselves.
-    void Replay(RenderBuffer& band, const DirtyRect& part) const
+    // Paint from the records (Replay).
+    void Replay(RenderBuffer& band, const DirtyRect& part) const { ReplayRecorded(recorded, band, part); }
+
+    // The records, for a later paint of a part of the area; false when
+    // Finish chose to paint without.
+    bool TakeRecords(RegionRecords::Paint& into)
     {
-        for (size_t i = 0; i < steps.size(); ++i) {
-            const Step& step = steps[i];
-            if (step.kind == Kind::Content) {
+        if (!recording)
+            return false;
+        into = std::move(recorded);
+        return true;
+    }
+
+    // What each object blends is done, in order; objects that paint more
+    // than blends, and whatever the project paints beside its objects,
+    // paint themselves.
+    static void ReplayRecorded(const RegionRecords::Paint& paint, RenderBuffer& band, const DirtyRect& part)
+    {
+        for (const RegionRecords::Step& step : paint.steps) {
+            if (step.content) {
                 step.object->DrawContent(&band);
             } else if (Overlaps(step.bound, part)) {
-                const SpanRecord& record = records[recorded[i].run];
-                if (record.IsDirect(recorded[i].object))
+                const SpanRecord& record = paint.records[step.run];
+                if (record.IsDirect(step.index))
                     step.object->Render(&band);
                 else
-                    band.ReplaySpans(record, recorded[i].object);
+                    band.ReplaySpans(record, step.index);
             }
         }
     }
@@ -359,23 +417,17 @@ private:
         if (!Overlaps(bound, area))
             return;
         const bool measured = memo && !entry && &object != memo->Changing();
-        const bool wide = entry ? entry->wide : !measured && HasWideBound(object);
+        const bool wide = entry ? entry->wide : !measured && HasWideBound(object, view.GetScale());
         steps.push_back(Step{&object, Kind::Render, bound, entry, wide});
     }
-
-    // Where a step's blends are kept: which run's record, which object of it.
-    struct Recorded {
-        size_t run = 0;
-        size_t object = 0;
-    };
 
     RenderBuffer& view;
     DirtyRect area;
     ReachMemo* memo;
     std::vector<Step> steps;
     bool recording = false;
-    std::vector<SpanRecord> records;
-    std::vector<Recorded> recorded;
+    bool keepRecords = false;
+    RegionRecords::Paint recorded;
 };
 
 namespace {
@@ -580,13 +632,12 @@ void RegionRenderer::PaintWhereShown(GL_Project& project, GL_Object& gone, Rende
     PaintPageParts(project, target, scratch, reached, touched, background, pageColor, memo);
 }
 
-void RegionRenderer::PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                                DirtyRect area, ReachMemo* memo)
+namespace {
+
+// What GL_Project::RenderBelow paints for object, in the plan; with
+// begin below, what it leaves over white.
+void PlanBelow(RegionRenderer::Plan& plan, GL_Project& project, GL_Object& object)
 {
-    if (!Usable(area, target, scratch))
-        return;
-    scratch.CopyView(&target);
-    Plan plan(scratch, area, memo);
     GL_List* holder = LayerOf(project, object);
     for (GL_Object* child : project.GetChildren()) {
         if (child == holder) {
@@ -596,20 +647,11 @@ void RegionRenderer::PaintBelow(GL_Project& project, GL_Object& object, RenderBu
         }
         plan.Whole(*child);
     }
-    PaintInBands(target, scratch, area, plan, [&](RenderBuffer& band) {
-        band.Clear(0xFFFFFFFF);
-        if (GL_Net* grid = project.GetGrid())
-            grid->DrawContent(&band);
-    });
 }
 
-void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                                DirtyRect area, ReachMemo* memo)
+// What GL_Project::RenderAbove paints for object.
+void PlanAbove(RegionRenderer::Plan& plan, GL_Project& project, GL_Object& object)
 {
-    if (!Usable(area, target, scratch))
-        return;
-    scratch.CopyView(&target);
-    Plan plan(scratch, area, memo);
     GL_List* holder = LayerOf(project, object);
     bool above = false;
     for (GL_Object* child : project.GetChildren()) {
@@ -629,7 +671,134 @@ void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBu
             above = true;
         }
     }
-    PaintInBands(target, scratch, area, plan, [](RenderBuffer& band) { band.Clear(0x00000000); });
+}
+
+// Paints area of target (clipped, with scratch of its size) below or
+// above object; the records, when asked for and made, go into kept.
+bool PaintSide(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
+               ReachMemo* memo, bool below, RegionRecords::Paint* kept)
+{
+    if (!Usable(area, target, scratch))
+        return false;
+    scratch.CopyView(&target);
+    RegionRenderer::Plan plan(scratch, area, memo);
+    if (kept)
+        plan.KeepRecords();
+    if (below) {
+        PlanBelow(plan, project, object);
+        PaintInBands(target, scratch, area, plan, [&](RenderBuffer& band) {
+            band.Clear(0xFFFFFFFF);
+            if (GL_Net* grid = project.GetGrid())
+                grid->DrawContent(&band);
+        });
+    } else {
+        PlanAbove(plan, project, object);
+        PaintInBands(target, scratch, area, plan, [](RenderBuffer& band) { band.Clear(0x00000000); });
+    }
+    return kept && plan.TakeRecords(*kept);
+}
+
+// The most the strips of one object keep in records.
+constexpr size_t kMostRecordedBytes = size_t(64) << 20;
+
+bool SameRect(const DirtyRect& a, const DirtyRect& b)
+{
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+} // namespace
+
+void RegionRenderer::PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
+                                DirtyRect area, ReachMemo* memo)
+{
+    PaintSide(project, object, target, scratch, area, memo, true, nullptr);
+}
+
+void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
+                                DirtyRect area, ReachMemo* memo)
+{
+    PaintSide(project, object, target, scratch, area, memo, false, nullptr);
+}
+
+void RegionRenderer::PaintBelowAndAbove(GL_Project& project, GL_Object& object, RenderBuffer& below,
+                                        RenderBuffer& above, RenderBuffer& scratch, DirtyRect area, ReachMemo* memo,
+                                        RegionRecords* records)
+{
+    RegionRecords::Strip strip;
+    const bool belowKept =
+        PaintSide(project, object, below, scratch, area, memo, true, records ? &strip.below : nullptr);
+    const bool aboveKept =
+        PaintSide(project, object, above, scratch, area, memo, false, records ? &strip.above : nullptr);
+    if (!records)
+        return;
+    if (records->object != &object)
+        *records = RegionRecords{{}, &object, 0, false};
+    if (records->full || !belowKept || !aboveKept || !SameRect(strip.below.area, strip.above.area))
+        return;
+    for (const RegionRecords::Strip& kept : records->strips) {
+        if (Overlaps(kept.below.area, strip.below.area))
+            return;
+    }
+    size_t bytes = 0;
+    for (const RegionRecords::Paint* paint : {&strip.below, &strip.above}) {
+        bytes += paint->steps.capacity() * sizeof(RegionRecords::Step);
+        for (const SpanRecord& record : paint->records)
+            bytes += record.Bytes();
+    }
+    if (records->bytes + bytes > kMostRecordedBytes) {
+        *records = RegionRecords{{}, &object, 0, true};
+        return;
+    }
+    records->bytes += bytes;
+    records->strips.push_back(std::move(strip));
+}
+
+bool RegionRenderer::PaintFromRecords(GL_Project& project, GL_Object& object, const RegionRecords& records,
+                                      RenderBuffer& target, RenderBuffer& scratch, DirtyRect area,
+                                      uint32_t background, uint32_t pageColor)
+{
+    if (!Usable(area, target, scratch) || records.object != &object)
+        return false;
+    // Below, the object and above make the whole only when the object is a
+    // child of its layer and the layer has no guides to paint after it.
+    auto* layer = dynamic_cast<GL_Layer*>(LayerOf(project, object));
+    if (!layer || object.GetParent() != layer || !layer->GetConstructionLines()->GetChildren().empty())
+        return false;
+    struct Part {
+        const RegionRecords::Strip* strip;
+        DirtyRect rect;
+    };
+    std::vector<Part> parts;
+    int64_t covered = 0;
+    for (const RegionRecords::Strip& strip : records.strips) {
+        const DirtyRect shared = Common(area, strip.below.area);
+        if (shared.x1 >= shared.x2 || shared.y1 >= shared.y2)
+            continue;
+        covered += PixelsOf(shared);
+        for (const DirtyRect& band : BandsOf(target, shared))
+            parts.push_back(Part{&strip, band});
+    }
+    // The strips do not overlap: as many pixels as the area has cover it.
+    if (covered != PixelsOf(area))
+        return false;
+    scratch.CopyView(&target);
+    RenderBuffer meter(scratch, 0, 0);
+    meter.SetMeasuring(true);
+    ExportRenderer::PrepareWithMeter(object, meter);
+    RunOnThreads(int32_t(parts.size()), [&](int32_t index) {
+        const Part& part = parts[size_t(index)];
+        RenderBuffer view(scratch, part.rect);
+        view.Clear(background);
+        view.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        if (GL_Net* grid = project.GetGrid())
+            grid->DrawContent(&view);
+        Plan::ReplayRecorded(part.strip->below, view, part.rect);
+        object.Render(&view);
+        Plan::ReplayRecorded(part.strip->above, view, part.rect);
+        CopyArea(target, scratch, part.rect);
+    });
+    target.AddDirtyRect(area);
+    return true;
 }
 
 void RegionRenderer::KeepBounds(GL_Project& project, const RenderBuffer& view, ReachMemo& memo)

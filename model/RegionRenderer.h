@@ -7,6 +7,7 @@
 class GL_Object;
 class GL_Project;
 class ReachMemo;
+struct RegionRecords;
 class RenderBuffer;
 
 // Paints a drawing again inside one rectangle of a canvas buffer, with the
@@ -52,6 +53,25 @@ public:
                            DirtyRect area, ReachMemo* memo = nullptr);
     static void PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
                            DirtyRect area, ReachMemo* memo = nullptr);
+
+    // Both over one area of below and above (of one size). With records,
+    // the blends of both are kept there as a strip when both were painted
+    // from records and the area overlaps no strip kept; records that were
+    // kept for another object are dropped first. Past a limit of memory the
+    // object's records are dropped and no more are kept for it.
+    static void PaintBelowAndAbove(GL_Project& project, GL_Object& object, RenderBuffer& below, RenderBuffer& above,
+                                   RenderBuffer& scratch, DirtyRect area, ReachMemo* memo, RegionRecords* records);
+
+    // Within area (clipped to target), target becomes what PaintArea leaves
+    // there, painted from the records of object's strips that cover it:
+    // the page, the blends below, the object, the blends above. The caller
+    // knows that nothing but the object changed since the records were
+    // made, in target's view. False, target untouched, when they do not
+    // cover area, or below, the object and above are not the whole (the
+    // object is not a child of its layer, or the layer has guides).
+    static bool PaintFromRecords(GL_Project& project, GL_Object& object, const RegionRecords& records,
+                                 RenderBuffer& target, RenderBuffer& scratch, DirtyRect area, uint32_t background,
+                                 uint32_t pageColor);
 
     // Works out where every object of the layers may paint at view, into
     // memo, on several threads: the region paints that follow a full render

@@ -150,8 +150,11 @@ void RenderBuffer::FillPicture(agg::rendering_buffer picture, double angle)
     ClipToColumns(renderer);
     ResetRasterizer();
     {
+        // The whole outline, not the part a view of a few columns needs: the
+        // interpolator steps along each span from its start, so a span that
+        // starts elsewhere would take other picture pixels.
         const band_cells::Limit onlyOurRows = BandCellRows();
-        rasterizer.add_path(FillOutline());
+        rasterizer.add_path(path);
     }
     BandSweep<Rasterizer> band(rasterizer, bandTop, bandBottom);
     agg::render_scanlines_aa(band, scanline, renderer, allocator, spans);
@@ -210,10 +213,12 @@ void RenderBuffer::Stroke(const LineStyle* style)
             reach.cap = style->cap == LINECAP_ROUND ? half : 0.0;
             reach.join = std::max(StrokeReach(clampedWidth, style->join), dashes.LongestDash() + half);
             reach.longestDash = dashes.LongestDash();
-            // A view of a few columns has its dashes cut to itself.
-            const DashClipper clipper = LimitsColumns()
-                                            ? DashClipper(bandLeft, bandTop, bandRight, bandBottom, reach, dashes.Period())
-                                            : DashClipper(width, height, reach, dashes.Period());
+            // Cut to the buffer, also in a view of a few columns: the dashes
+            // of a piece are placed by its phase, which is rounded otherwise
+            // than a walk along the whole outline, so a view cutting its own
+            // pieces would place some dash ends a shade off the whole
+            // picture's.
+            const DashClipper clipper(width, height, reach, dashes.Period());
             if (clipper.Needed(path)) {
                 clipper.Clip(path, [&](agg::path_storage& piece, double phase) {
                     agg::conv_dash<agg::path_storage> dasher(piece);

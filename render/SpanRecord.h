@@ -20,6 +20,11 @@ public:
     // The current object paints more than solid blends.
     void MarkDirect();
     bool IsDirect(size_t object) const { return objects[object].direct; }
+    // The memory the record holds.
+    size_t Bytes() const
+    {
+        return spans.capacity() * sizeof(Span) + covers.capacity() + objects.capacity() * sizeof(Object);
+    }
 
     // count pixels from (x, y) on, one coverage for all or one for each.
     void AddRun(int32_t x, int32_t y, uint32_t count, const uint8_t colour[4], uint8_t cover);

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/Application.h"
 #include "ui/PrivateIds.h"
 #include "app/RenderCompose.h"
 #include "model/GL_Filler.h"
+#include "model/GL_HLine.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
 #include "platform/Mui.h"
@@ -677,5 +679,55 @@ TEST_F(RenderComposeTest, EditsOneAfterAnotherOverABigDrawingKeepTheBytesOfAFull
         Render(canvas, nullptr, MUIV_Application_Render_All);
         step(all[2000 + 37 * round + 1], 40, 35, 3, 3);
         ASSERT_TRUE(sameAsFullRender()) << "round " << round << ": after a wider stroke";
+    }
+}
+
+// A user goes on drawing in a lower layer of a big drawing: the new object
+// comes before two layers of the crowd. Its drags paint the buffers below
+// and above it where they go, the end of each step paints where it went,
+// and the canvas holds the bytes of a full render after the add, after a
+// move of it, and after the same with a guide in its layer.
+TEST_F(RenderComposeTest, DrawingOnInALowerLayerEndsEachStepWithTheBytesOfAFullRender)
+{
+    AddBigDrawing(project, 31, 3000);
+    project.AddNewLayer();
+    AddBigDrawing(project, 37, 3000);
+    project.AddNewLayer();
+    AddBigDrawing(project, 41, 3000);
+    GL_Object* lower = *std::next(project.GetChildren().begin());
+    project.SetActiveLayer(lower);
+    FakeCanvas canvas(400, 300);
+    auto sameAsFullRender = [&] { return DifferingFromAFullRender(canvas.buffer, project) == 0; };
+    Render(canvas, nullptr, MUIV_Application_Render_All);
+    for (int round = 0; round < 2; ++round) {
+        GL_Rectangle* added = FilledRectangle(30 + 10 * round, 20, 31 + 10 * round, 21, 0x80306090u);
+        project.Add(added);
+        Render(canvas, added, MUIV_Application_Render_Prepare);
+        for (int step = 1; step <= 5; ++step) {
+            MoveRectangle(added, 30 + 10 * round, 20, 31 + 10 * round + 4 * step, 21 + 3 * step);
+            Render(canvas, added, MUIV_Application_Render_Drag);
+        }
+        canvas.redraws.clear();
+        ExpectToolRedraw(canvas.obj);
+        Render(canvas, nullptr, MUIV_Application_Render_All);
+        ASSERT_EQ(canvas.redraws.size(), 1u);
+        EXPECT_LT(canvas.redraws[0].x2 - canvas.redraws[0].x1, 200) << "round " << round;
+        EXPECT_TRUE(sameAsFullRender()) << "round " << round << ": after the add";
+
+        Render(canvas, added, MUIV_Application_Render_Prepare);
+        for (int step = 1; step <= 4; ++step) {
+            MoveRectangle(added, 32 + 10 * round + 2 * step, 24 + step, 53 + 10 * round + 2 * step, 39 + step);
+            Render(canvas, added, MUIV_Application_Render_Drag);
+        }
+        ExpectToolRedraw(canvas.obj);
+        Render(canvas, nullptr, MUIV_Application_Render_All);
+        EXPECT_TRUE(sameAsFullRender()) << "round " << round << ": after the move";
+
+        // A guide in the layer is painted after all of its objects.
+        auto* guide = new GL_HLine;
+        guide->SetPoint(45.0, 30.0);
+        guide->SetAngle(0.4);
+        project.AddConstructionLine(guide);
+        Render(canvas, nullptr, MUIV_Application_Render_All);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,11 +18,13 @@
 #include "model/GL_Ellipse.h"
 #include "model/GL_Filler.h"
 #include "model/GL_HLine.h"
+#include "model/GL_Layer.h"
 #include "model/GL_Line.h"
 #include "model/GL_PictureFiller.h"
 #include "model/GL_Polygon.h"
 #include "model/GL_Project.h"
 #include "model/GL_Rectangle.h"
+#include "model/RegionRecords.h"
 #include "model/RegionRenderer.h"
 #include "render/RenderBuffer.h"
 
@@ -250,13 +253,7 @@ TEST_P(RegionRendererCrowdTest, PaintingAgainInACrowdGivesTheFullPaint)
     TakeOutAndPaintAgain(GetParam(), true, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RegionRendererCrowdTest, ::testing::Values(2u, 3u, 5u));
-
-// Not yet passing: in these crowds a few pixels come out one or two levels
-// off (a region painted in bands, and even one view of the whole buffer,
-// against a paint of the whole buffer), and with seeds 4 and 6 an outline
-// cut to a narrow view loses a piece.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Seeds, RegionRendererCrowdTest, ::testing::Values(1u, 4u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RegionRendererCrowdTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 // The reach of a sharp corner is its mitre, far beyond the box and its half
 // line width; a round corner's stays close.
@@ -282,4 +279,257 @@ TEST(RegionRendererReach, ASharpCornerReachesAsFarAsItsMitre)
     // A 6.9 degree corner of a 2 mm line: the mitre reaches about 16 mm.
     EXPECT_GE(sharp.x2, rb.ToPixelX(60 + 12.0));
     EXPECT_EQ(sharp.x1, round.x1);
+}
+
+namespace {
+
+// A crowd in three layers and a rectangle drawn last into the middle one,
+// as a tool adds it to the layer made active: the strips its drags paint
+// below and above it are kept with their blends.
+struct LowerLayerCrowd {
+    explicit LowerLayerCrowd(uint32_t seed) : project("Unnamed.svg", 210.0, 297.0)
+    {
+        Random rnd(seed);
+        for (int layer = 0; layer < 3; ++layer) {
+            if (layer > 0)
+                project.AddNewLayer();
+            for (int i = 0; i < 120; ++i)
+                project.Add(RandomObject(rnd, 70.0, 70.0, 110.0, 110.0));
+        }
+        middle = project.GetChildren().size() > 1 ? *std::next(project.GetChildren().begin()) : nullptr;
+        project.SetActiveLayer(middle);
+        moving = new GL_Rectangle;
+        moving->SetCorner1(80.0, 80.0);
+        moving->SetCorner2(90.0, 88.0);
+        moving->SetFiller((new GL_Filler)->SetColor(0x90306090u));
+        LineStyle style = moving->GetStyle();
+        style.width = 0.8;
+        moving->SetStyle(style);
+        project.Add(moving);
+        for (RenderBuffer* rb : {&shown, &expected, &below, &above, &scratch})
+            rb->SetView(0.0, 0.0, 4.0);
+        PaintWhole(project, shown);
+    }
+    ~LowerLayerCrowd() { project.DeleteFiller(); }
+
+    // Strips of the kind a lazy prepare paints around the rectangle as it
+    // grows to the right and down: none overlaps another.
+    void PaintStrips(GL_Object& object)
+    {
+        for (const DirtyRect& strip : {DirtyRect{300, 300, 400, 380}, DirtyRect{400, 300, 480, 420},
+                                       DirtyRect{300, 380, 400, 420}})
+            RegionRenderer::PaintBelowAndAbove(project, object, below, above, scratch, strip, nullptr, &records);
+    }
+
+    GL_Project project;
+    GL_Object* middle = nullptr;
+    GL_Rectangle* moving = nullptr;
+    RenderBuffer shown{500, 500}, expected{500, 500}, below{500, 500}, above{500, 500}, scratch{500, 500};
+    RegionRecords records;
+};
+
+class RegionRecordsTest : public ::testing::TestWithParam<uint32_t> {};
+
+} // namespace
+
+// The end of a drag in a lower layer paints where the rectangle was and went
+// from the strips' blends: the bytes of a full paint.
+TEST_P(RegionRecordsTest, PaintingFromTheStripsGivesTheFullPaint)
+{
+    LowerLayerCrowd crowd(GetParam());
+    crowd.PaintStrips(*crowd.moving);
+    ASSERT_EQ(crowd.records.strips.size(), 3u) << "every strip painted from records";
+    crowd.moving->SetCorner1(92.0, 86.0);
+    crowd.moving->SetCorner2(110.0, 100.0);
+    ASSERT_TRUE(RegionRenderer::PaintFromRecords(crowd.project, *crowd.moving, crowd.records, crowd.shown,
+                                                 crowd.scratch, DirtyRect{310, 310, 470, 415}, kBackground, kPage));
+    PaintWhole(crowd.project, crowd.expected);
+    EXPECT_EQ(DifferingRows(crowd.shown, crowd.expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RegionRecordsTest, ::testing::Values(2u, 3u, 5u));
+
+// Where the records cannot give the whole picture, nothing is painted and
+// the caller paints the crowd.
+TEST(RegionRecords, NothingIsPaintedWhereTheStripsCannotGiveTheWhole)
+{
+    struct Case {
+        const char* what;
+        DirtyRect area;
+        void (*change)(LowerLayerCrowd&);
+    };
+    const Case cases[] = {
+        {"an area beyond the strips", DirtyRect{310, 310, 490, 415}, [](LowerLayerCrowd&) {}},
+        {"a guide in the rectangle's layer", DirtyRect{310, 310, 470, 415},
+         [](LowerLayerCrowd& crowd) {
+             auto* guide = new GL_HLine;
+             guide->SetPoint(100.0, 100.0);
+             crowd.project.AddConstructionLine(guide);
+         }},
+        {"records of another object", DirtyRect{310, 310, 470, 415},
+         [](LowerLayerCrowd& crowd) { crowd.records.object = crowd.middle; }},
+    };
+    for (const Case& c : cases) {
+        LowerLayerCrowd crowd(3);
+        crowd.PaintStrips(*crowd.moving);
+        c.change(crowd);
+        RenderBuffer before(500, 500);
+        std::memcpy(before.GetPixels(), crowd.shown.GetPixels(),
+                    size_t(crowd.shown.GetStride()) * size_t(crowd.shown.GetHeight()));
+        EXPECT_FALSE(RegionRenderer::PaintFromRecords(crowd.project, *crowd.moving, crowd.records, crowd.shown,
+                                                      crowd.scratch, c.area, kBackground, kPage))
+            << c.what;
+        EXPECT_EQ(DifferingRows(crowd.shown, before), 0) << c.what;
+    }
+}
+
+// Strips painted for another object, or over one kept already, are not
+// kept with the others.
+TEST(RegionRecords, OnlyStripsOfOneObjectThatDoNotOverlapAreKept)
+{
+    LowerLayerCrowd crowd(5);
+    crowd.PaintStrips(*crowd.moving);
+    RegionRenderer::PaintBelowAndAbove(crowd.project, *crowd.moving, crowd.below, crowd.above, crowd.scratch,
+                                       DirtyRect{350, 350, 450, 400}, nullptr, &crowd.records);
+    EXPECT_EQ(crowd.records.strips.size(), 3u) << "an overlapping strip";
+    GL_Object* other = crowd.middle ? static_cast<GL_List*>(crowd.middle)->GetChildren().front() : nullptr;
+    ASSERT_NE(other, nullptr);
+    crowd.PaintStrips(*other);
+    EXPECT_EQ(crowd.records.object, other);
+    EXPECT_EQ(crowd.records.strips.size(), 3u) << "another object's strips replace the first's";
+}
+
+
+namespace {
+
+LineStyle Stroke(double width, int32_t join, bool dashed)
+{
+    LineStyle style;
+    style.width = width;
+    style.join = join;
+    style.cap = 0;
+    style.color = 0xC0203080u;
+    if (dashed) {
+        style.dashes[0] = 3.7;
+        style.dashes[1] = 1.5;
+        style.dashes[2] = 0.0;
+        style.dashCount = 2;
+    }
+    return style;
+}
+
+GL_Object* Styled(GL_Object* object, const LineStyle& style, GL_Filler* filler = nullptr)
+{
+    LineStyle copy = style;
+    object->SetStyle(copy);
+    if (filler)
+        object->SetFiller(filler);
+    return object;
+}
+
+GL_PictureFiller* Picture()
+{
+    auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(5) * 4 * 4);
+    for (size_t i = 0; i < pixels->size(); ++i)
+        (*pixels)[i] = uint8_t(i * 53 + 17);
+    auto* picture = new GL_PictureFiller;
+    picture->SetPicture("test.png", pixels, 5, 4, 32);
+    return picture;
+}
+
+} // namespace
+
+// Shapes that paint far beyond their box (a miter where the outline turns
+// back), or whose pixels hang on the whole of their outline (a picture laid
+// over it, dashes placed along it): painted again square by square, each
+// square through a view of its own, they give the bytes of a full paint.
+TEST(RegionRendererReach, ShapesPaintedAgainSquareBySquareGiveTheFullPaint)
+{
+    struct Case {
+        const char* what;
+        GL_Object* (*make)();
+    };
+    const Case cases[] = {
+        {"a filled dashed line, which the fill turns back at its end",
+         [] {
+             auto* line = new GL_Line;
+             line->SetStart(30.0, 40.0);
+             line->SetEnd(36.0, 38.0);
+             return Styled(line, Stroke(0.6, LINEJOIN_SHARP, true), (new GL_Filler)->SetColor(0x80FF0000u));
+         }},
+        {"a dashed rectangle of no height",
+         [] {
+             auto* rectangle = new GL_Rectangle;
+             rectangle->SetAngle(0.3);
+             rectangle->SetCorner1(25.0, 30.0);
+             rectangle->SetCorner2(45.0, 30.0);
+             return Styled(rectangle, Stroke(0.5, LINEJOIN_SHARP, true));
+         }},
+        {"a turned rectangle of a pixel or two",
+         [] {
+             auto* rectangle = new GL_Rectangle;
+             rectangle->SetAngle(0.7);
+             rectangle->SetCorner1(37.0, 37.0);
+             rectangle->SetCorner2(37.6, 37.3);
+             return Styled(rectangle, Stroke(0.4, LINEJOIN_SHARP, false));
+         }},
+        {"a flat ellipse",
+         [] {
+             auto* ellipse = new GL_Ellipse;
+             ellipse->MoveCentreTo(37.0, 37.0);
+             ellipse->SetRadiusX(15.0);
+             ellipse->SetRadiusY(0.1);
+             ellipse->SetTilt(0.2);
+             return Styled(ellipse, Stroke(0.5, LINEJOIN_SHARP, false));
+         }},
+        {"a circle filled with a picture",
+         [] {
+             auto* circle = new GL_Circle;
+             circle->MoveCentreTo(37.0, 37.0);
+             circle->SetRadius(30.0);
+             return Styled(circle, Stroke(0.3, LINEJOIN_ROUND, false), Picture());
+         }},
+        {"a circle dashed finely",
+         [] {
+             auto* circle = new GL_Circle;
+             circle->MoveCentreTo(37.0, 37.0);
+             circle->SetRadius(28.0);
+             LineStyle style = Stroke(0.45, LINEJOIN_ROUND, true);
+             style.dashes[0] = 1.3;
+             style.dashes[1] = 0.7;
+             style.cap = 1;
+             return Styled(circle, style);
+         }},
+        {"a long line dashed finely",
+         [] {
+             auto* line = new GL_Line;
+             line->SetStart(-10.0, 10.0);
+             line->SetEnd(80.0, 65.0);
+             LineStyle style = Stroke(0.3, LINEJOIN_ROUND, true);
+             style.dashes[0] = 1.3;
+             style.dashes[1] = 0.7;
+             style.cap = 1;
+             return Styled(line, style);
+         }},
+    };
+    for (const Case& c : cases) {
+        GL_Project project("Unnamed.svg", 210.0, 297.0);
+        GL_Object* object = c.make();
+        project.Add(object);
+        RenderBuffer expected(300, 300), shown(300, 300), scratch(300, 300);
+        for (RenderBuffer* rb : {&expected, &shown})
+            rb->SetView(0.0, 0.0, 4.0);
+        PaintWhole(project, expected);
+        shown.Clear(kBackground);
+        shown.FillRect(kPage, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+        for (int32_t y = 0; y < 300; y += 20) {
+            for (int32_t x = 0; x < 300; x += 20)
+                RegionRenderer::PaintArea(project, shown, scratch, DirtyRect{x, y, x + 20, y + 20}, kBackground,
+                                          kPage);
+        }
+        EXPECT_EQ(DifferingRows(shown, expected), 0) << c.what;
+        static_cast<GL_List*>(object->GetParent())->Remove(object);
+        object->DeleteFiller();
+        delete object;
+    }
 }
