@@ -223,6 +223,7 @@ bool DocumentActions::Load(const std::string& path)
     // unlinks it stays in memory.
     canvas.ReplaceProject(drawing);
     canvas.UpdatePageSize();
+    drawing->PrepareSnapping();
     // Named before the tree is filled: the tree's project row shows the name.
     BelongTo(drawing, path);
     if (Object* app = Application())

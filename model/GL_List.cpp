@@ -98,6 +98,13 @@ size_t GL_List::CatchHolders(SnapEngine* engine, SnapCandidate* current, uint32_
     return n;
 }
 
+void GL_List::PrepareSnapIndex()
+{
+    const std::vector<GL_Object*>& all = ChildArray();
+    if (all.size() >= SnapIndex::kMinChildren && SnapIndex::IsEnabled())
+        snapIndex.Prepare(all, this);
+}
+
 void GL_List::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
     const std::vector<GL_Object*>& all = ChildArray();

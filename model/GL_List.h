@@ -26,6 +26,9 @@ public:
     // pointer (model/SnapIndex.h): the others would offer nothing, so the
     // engine is handed the very same candidates in the same order.
     void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
+    // Makes the snapping index now, if the list is big enough to have one
+    // (the next snap would make it otherwise).
+    void PrepareSnapIndex();
     void ChildGeometryChanged(GL_Object* child) override;
 
     virtual void RemoveAll();

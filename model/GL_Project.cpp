@@ -85,6 +85,17 @@ void GL_Project::DrawContent(RenderBuffer* rb)
         layer->DrawContent(rb);
 }
 
+void GL_Project::PrepareSnapping()
+{
+    std::vector<GL_List*> layers;
+    for (GL_Object* child : GetChildren()) {
+        if (auto* layer = dynamic_cast<GL_Layer*>(child))
+            layers.push_back(layer);
+    }
+    // Each index reads its own layer's objects and writes only itself.
+    RunOnThreads(int32_t(layers.size()), [&](int32_t index) { layers[size_t(index)]->PrepareSnapIndex(); });
+}
+
 void GL_Project::Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current)
 {
     grid->Catch(query, engine, current);

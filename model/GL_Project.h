@@ -33,6 +33,10 @@ public:
     void SetY2(double v) override;
     void DrawContent(RenderBuffer* rb) override;
     void Catch(const SnapQuery* query, SnapEngine* engine, SnapCandidate* current) override;
+    // Makes the snapping indexes of the layers now, each on a thread of its
+    // own, rather than at the first move of the pointer: after a drawing is
+    // read, its first snap would otherwise index the whole drawing.
+    void PrepareSnapping();
     int32_t IsNotRoot() override;
     Object* GetPropertiesGroup() override;
     void SetModified(int32_t m) override { modified = m ? 1 : 0; }

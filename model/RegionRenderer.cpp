@@ -335,7 +335,7 @@ public:
     // on several threads, each run into a record of its own. After Finish.
     void Record(RenderBuffer& like)
     {
-        constexpr size_t kObjectsPerRecord = 32;
+        constexpr size_t kObjectsPerRecord = 16;
         const size_t runs = (steps.size() + kObjectsPerRecord - 1) / kObjectsPerRecord;
         recorded.area = area;
         recorded.records.assign(runs, SpanRecord{});

@@ -370,6 +370,21 @@ TEST(SnapIndex, IndexedSnapsHandTheEngineWhatAWalkOfEveryChildDoes)
     }
 }
 
+// Indexes made as a drawing is read, before any snap, on threads of their
+// own: the snaps and the changes after them go as with indexes made by the
+// first snap.
+TEST(SnapIndex, IndexesMadeBeforeTheFirstSnapHandTheEngineWhatAWalkDoes)
+{
+    IndexSwitch restore;
+    RandomDrawing d(5, 3000);
+    d.project.PrepareSnapping();
+    Twins twins(&d.project);
+    ASSERT_TRUE(WalkBoth(d, twins, 500));
+    std::vector<GL_Object*> pool(d.layer->GetChildren().begin(), d.layer->GetChildren().end());
+    ASSERT_TRUE(ChangeAndWalk(d, twins, pool, 60));
+    EXPECT_GT(twins.caught, twins.snaps / 3);
+}
+
 TEST(SnapIndex, ChangesThroughTheObjectsOwnOperationsAreSeen)
 {
     IndexSwitch restore;
