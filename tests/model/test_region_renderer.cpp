@@ -27,26 +27,14 @@
 #include "model/RegionRecords.h"
 #include "model/RegionRenderer.h"
 #include "render/RenderBuffer.h"
+#include "SeededRandom.h"
 
 namespace {
 
 constexpr uint32_t kBackground = 0xFF008080;
 constexpr uint32_t kPage = 0xFFFFFFFF;
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : state(seed) {}
-    double Uniform(double lo, double hi)
-    {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
-    }
-    int Below(int n) { return int(Uniform(0, n)) % n; }
-    bool Chance(double p) { return Uniform(0, 1) < p; }
-
-private:
-    uint32_t state;
-};
+using Random = SeededRandom;
 
 LineStyle RandomStroke(Random& rnd)
 {

@@ -13,23 +13,11 @@
 
 #include "RenderTestUtil.h"
 #include "render/AreaPathFilter.h"
+#include "SeededRandom.h"
 
 namespace {
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : state(seed) {}
-    double Uniform(double lo, double hi)
-    {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * ((state >> 8) / double(1u << 24));
-    }
-    int Below(int n) { return int(Uniform(0, n)) % n; }
-    bool Chance(double p) { return Uniform(0, 1) < p; }
-
-private:
-    uint32_t state;
-};
+using Random = SeededRandom;
 
 constexpr int kWidth = 240, kHeight = 180;
 
