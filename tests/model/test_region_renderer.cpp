@@ -415,6 +415,15 @@ GL_Object* Styled(GL_Object* object, const LineStyle& style, GL_Filler* filler =
     return object;
 }
 
+GL_Object* TurnedRectangle(double angle, double x1, double y1, double x2, double y2, const LineStyle& style)
+{
+    auto* rectangle = new GL_Rectangle;
+    rectangle->SetAngle(angle);
+    rectangle->SetCorner1(x1, y1);
+    rectangle->SetCorner2(x2, y2);
+    return Styled(rectangle, style);
+}
+
 GL_PictureFiller* Picture()
 {
     auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(5) * 4 * 4);
@@ -446,21 +455,9 @@ TEST(RegionRendererReach, ShapesPaintedAgainSquareBySquareGiveTheFullPaint)
              return Styled(line, Stroke(0.6, LINEJOIN_SHARP, true), (new GL_Filler)->SetColor(0x80FF0000u));
          }},
         {"a dashed rectangle of no height",
-         [] {
-             auto* rectangle = new GL_Rectangle;
-             rectangle->SetAngle(0.3);
-             rectangle->SetCorner1(25.0, 30.0);
-             rectangle->SetCorner2(45.0, 30.0);
-             return Styled(rectangle, Stroke(0.5, LINEJOIN_SHARP, true));
-         }},
+         [] { return TurnedRectangle(0.3, 25.0, 30.0, 45.0, 30.0, Stroke(0.5, LINEJOIN_SHARP, true)); }},
         {"a turned rectangle of a pixel or two",
-         [] {
-             auto* rectangle = new GL_Rectangle;
-             rectangle->SetAngle(0.7);
-             rectangle->SetCorner1(37.0, 37.0);
-             rectangle->SetCorner2(37.6, 37.3);
-             return Styled(rectangle, Stroke(0.4, LINEJOIN_SHARP, false));
-         }},
+         [] { return TurnedRectangle(0.7, 37.0, 37.0, 37.6, 37.3, Stroke(0.4, LINEJOIN_SHARP, false)); }},
         {"a flat ellipse",
          [] {
              auto* ellipse = new GL_Ellipse;
