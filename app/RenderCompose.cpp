@@ -352,11 +352,11 @@ RegionRecords& RecordsFor(const RenderBuffer& b)
     if (!RecordsHold(b)) {
         prepared.records = RegionRecords{};
         prepared.recordsAt = PreparedFor::RecordsAt{b.GetScale(),
-                              b.GetOffsetX(),
-                              b.GetOffsetY(),
-                              GeometryWatch::OthersChanged(),
-                              GeometryWatch::StyleChanges(),
-                              GeometryWatch::StructureChanges()};
+                                                    b.GetOffsetX(),
+                                                    b.GetOffsetY(),
+                                                    GeometryWatch::OthersChanged(),
+                                                    GeometryWatch::StyleChanges(),
+                                                    GeometryWatch::StructureChanges()};
     }
     return prepared.records;
 }

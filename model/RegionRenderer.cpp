@@ -78,18 +78,22 @@ double SharpReach(GL_Object& object, double scale)
     switch (object.GetType()) {
     case OBJTYPE_LINE: return object.GetFiller(1) ? kSharpReach : kBluntSharpReach;
     case OBJTYPE_RECTANGLE: {
-        const auto& rectangle = static_cast<GL_Rectangle&>(object);
+        const auto* rectangle = dynamic_cast<const GL_Rectangle*>(&object);
+        if (!rectangle)
+            return kSharpReach;
         Point third, fourth;
-        rectangle.DerivedCorners(third, fourth);
-        const Point first = rectangle.GetCorner1(), second = rectangle.GetCorner2();
+        rectangle->DerivedCorners(third, fourth);
+        const Point first = rectangle->GetCorner1(), second = rectangle->GetCorner2();
         const double side1 = std::hypot(third.x - first.x, third.y - first.y) * pixels;
         const double side2 = std::hypot(second.x - third.x, second.y - third.y) * pixels;
         return side1 >= kShortestSide && side2 >= kShortestSide ? kBluntSharpReach : kSharpReach;
     }
     case OBJTYPE_CIRCLE: return kBluntSharpReach;
     case OBJTYPE_ELLIPSE: {
-        const auto& ellipse = static_cast<GL_Ellipse&>(object);
-        const double rx = std::fabs(ellipse.GetRadiusX()), ry = std::fabs(ellipse.GetRadiusY());
+        const auto* ellipse = dynamic_cast<const GL_Ellipse*>(&object);
+        if (!ellipse)
+            return kSharpReach;
+        const double rx = std::fabs(ellipse->GetRadiusX()), ry = std::fabs(ellipse->GetRadiusY());
         const double flatter = std::min(rx, ry), other = std::max(rx, ry);
         return flatter * pixels >= kFlattestRadius && flatter >= kFlattestRatio * other ? kBluntSharpReach
                                                                                         : kSharpReach;
