@@ -298,6 +298,7 @@ void SnapIndex::Build(const std::vector<GL_Object*>& children, const GL_Object* 
     stamp = 0;
     always.clear();
     wide.clear();
+    wideReach.clear();
     looseCount = 0;
     changesWhileDown = 0;
     lastChanged = nullptr;
@@ -345,6 +346,12 @@ double SnapIndex::CommonExtent() const
     return sides[at];
 }
 
+void SnapIndex::AddWide(uint32_t position)
+{
+    wide.push_back(position);
+    wideReach.push_back(reach[position]);
+}
+
 // A uniform grid over the children's reach, of about two children a cell;
 // each child is listed in every cell its reach touches.
 void SnapIndex::MakeGrid()
@@ -367,7 +374,7 @@ void SnapIndex::MakeGrid()
         // Children at the ends of the number range: no grid spans them.
         for (size_t i = 0; i < reach.size(); ++i)
             if (!loose[i])
-                wide.push_back(static_cast<uint32_t>(i));
+                AddWide(static_cast<uint32_t>(i));
         return;
     }
     const double cells = std::max(1.0, bounded / 2.0);
@@ -399,7 +406,7 @@ void SnapIndex::MakeGrid()
     };
     for (size_t i = 0; i < reach.size(); ++i) {
         if (!loose[i] && !forCells(i, [&](size_t cell) { ++cellStart[cell + 1]; }))
-            wide.push_back(static_cast<uint32_t>(i));
+            AddWide(static_cast<uint32_t>(i));
     }
     for (size_t c = 1; c < cellStart.size(); ++c)
         cellStart[c] += cellStart[c - 1];
@@ -457,8 +464,15 @@ bool SnapIndex::Query(double x, double y, double radius, const uint32_t* extra, 
             }
         }
     }
-    for (uint32_t i : wide) {
-        if (!loose[i] && !out[i] && Overlaps(reach[i], window))
+    // Every snap reads all of these: the four sides are compared at once,
+    // and only a child near the pointer takes a branch of its own.
+    for (size_t k = 0; k < wide.size(); ++k) {
+        const BBox& b = wideReach[k];
+        const bool near = (b.x1 <= window.x2) & (window.x1 <= b.x2) & (b.y1 <= window.y2) & (window.y1 <= b.y2);
+        if (!near)
+            continue;
+        const uint32_t i = wide[k];
+        if (!loose[i] && !out[i])
             hits.push_back(i);
     }
     hits.insert(hits.end(), always.begin(), always.end());

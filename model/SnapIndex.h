@@ -91,6 +91,7 @@ private:
     void Build(const std::vector<GL_Object*>& children, const GL_Object* holder);
     void MakeLookup(const std::vector<GL_Object*>& children);
     void MakeGrid();
+    void AddWide(uint32_t position);
     double CommonExtent() const;
     Cell CellOf(double x, double y) const;
     bool TooManyLoose() const;
@@ -115,6 +116,7 @@ private:
 
     std::vector<uint32_t> always; // unbounded or loose, in no particular order
     std::vector<uint32_t> wide;   // bounded but covering too many cells
+    std::vector<BBox> wideReach;  // their reach, side by side: every snap reads them all
     std::vector<uint32_t> cellStart;
     std::vector<uint32_t> cellItems;
     BBox extent;
