@@ -235,7 +235,9 @@ TEST(Geometry, BezierDistanceWithinAnswersWhatEverySampleAnswers)
         for (int32_t k = 0; k < n; ++k)
             ctrl[k] = Point{uniform(-50, 50), uniform(-50, 50)};
         const Point on = BezierPoint(ctrl, n, uniform(0, 1));
-        const Point p{on.x + uniform(-3, 3), on.y + uniform(-3, 3)};
+        // Some points off the control points' box, which no sample reaches.
+        const double off = round % 4 == 0 ? 25.0 : 3.0;
+        const Point p{on.x + uniform(-off, off), on.y + uniform(-off, off)};
         const double tolerance = round % 3 == 0 ? uniform(0.01, 0.5) : uniform(0.5, 6);
         bool found = false;
         double best = 2.0 * tolerance;
