@@ -209,21 +209,6 @@ double BezierDistanceWithin(const Point* ctrl, int32_t n, const Point& p, Point&
 {
     if (!ctrl || n <= 0)
         return -1.0;
-    // The curve lies within the box of its control points: a point farther
-    // off the box than the tolerance has no sample within it (the slack is
-    // for a sample that rounds a shade outside).
-    double left = ctrl[0].x, right = ctrl[0].x, top = ctrl[0].y, bottom = ctrl[0].y;
-    for (int32_t k = 1; k < n; ++k) {
-        left = std::min(left, ctrl[k].x);
-        right = std::max(right, ctrl[k].x);
-        top = std::min(top, ctrl[k].y);
-        bottom = std::max(bottom, ctrl[k].y);
-    }
-    const double offX = std::max({0.0, left - p.x, p.x - right});
-    const double offY = std::max({0.0, top - p.y, p.y - bottom});
-    const double slack = 1e-9 * (1.0 + std::max({std::fabs(left), std::fabs(right), std::fabs(top), std::fabs(bottom)}));
-    if (Distance(offX, offY) > tolerance + slack)
-        return -1.0;
     bool found = false;
     double best = 2.0 * tolerance;
     // The curve moves at most this far from one sample to the next (its
