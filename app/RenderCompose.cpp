@@ -20,6 +20,39 @@
 
 namespace {
 
+// A drawing in a view, and the counts of changes at one moment: what the
+// reach memo and the records of a prepare were worked out for.
+struct MemoKey {
+    bool valid = false;
+    const GL_Project* project = nullptr;
+    double scale = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    uint64_t othersChanged = 0;
+    uint64_t styleChanges = 0;
+    uint64_t structureChanges = 0;
+};
+
+MemoKey KeyNow(const RenderBuffer* view, const GL_Project* project)
+{
+    return MemoKey{true,
+                   project,
+                   view->GetScale(),
+                   view->GetOffsetX(),
+                   view->GetOffsetY(),
+                   GeometryWatch::OthersChanged(),
+                   GeometryWatch::StyleChanges(),
+                   GeometryWatch::StructureChanges()};
+}
+
+// The same drawing and view, with the same styles and no object but the
+// watched one changed; the structure may differ.
+bool SameButStructure(const MemoKey& a, const MemoKey& b)
+{
+    return a.valid && b.valid && a.project == b.project && a.scale == b.scale && a.offsetX == b.offsetX &&
+           a.offsetY == b.offsetY && a.othersChanged == b.othersChanged && a.styleChanges == b.styleChanges;
+}
+
 // What the work buffers were last prepared for. The below buffer's address
 // ties the record to one set of work buffers; making or freeing them
 // forgets it.
@@ -56,12 +89,8 @@ struct PreparedFor {
     // The blends the strips of a lazy prepare were painted with, and the
     // view and counts of changes they were painted at: while these stay,
     // the picture at the end of the step is painted from them.
-    struct RecordsAt {
-        double scale = 0.0, offsetX = 0.0, offsetY = 0.0;
-        uint64_t others = 0, styles = 0, structure = 0;
-    };
     RegionRecords records{};
-    RecordsAt recordsAt{};
+    MemoKey recordsAt{};
 };
 
 PreparedFor prepared;
@@ -93,16 +122,7 @@ Object* toolRedraw = nullptr;
 // and the geometry of all objects but the watched one stay the same; an
 // object that arrived or left since is told to the memo.
 ReachMemo reachMemo;
-struct MemoKey {
-    bool valid = false;
-    const GL_Project* project = nullptr;
-    double scale = 0.0;
-    double offsetX = 0.0;
-    double offsetY = 0.0;
-    uint64_t othersChanged = 0;
-    uint64_t styleChanges = 0;
-    uint64_t structureChanges = 0;
-} memoFor;
+MemoKey memoFor;
 
 // Tells the memo of the changes of structure since it was last asked, when
 // each of them is one object arriving or leaving; false when one is not, or
@@ -135,18 +155,8 @@ bool FollowStructure(uint64_t from, uint64_t to)
 
 ReachMemo* MemoFor(const RenderBuffer* view, const GL_Project* project)
 {
-    const MemoKey now{true,
-                      project,
-                      view->GetScale(),
-                      view->GetOffsetX(),
-                      view->GetOffsetY(),
-                      GeometryWatch::OthersChanged(),
-                      GeometryWatch::StyleChanges(),
-                      GeometryWatch::StructureChanges()};
-    const bool same = memoFor.valid && memoFor.project == now.project && memoFor.scale == now.scale &&
-                      memoFor.offsetX == now.offsetX && memoFor.offsetY == now.offsetY &&
-                      memoFor.othersChanged == now.othersChanged && memoFor.styleChanges == now.styleChanges;
-    if (!same || !FollowStructure(memoFor.structureChanges, now.structureChanges))
+    const MemoKey now = KeyNow(view, project);
+    if (!SameButStructure(memoFor, now) || !FollowStructure(memoFor.structureChanges, now.structureChanges))
         reachMemo.Reset(GeometryWatch::Watched());
     reachMemo.Change(GeometryWatch::Watched());
     memoFor = now;
@@ -339,10 +349,8 @@ bool PristineHolds(const RenderBuffer& b)
 // nothing but the prepared object changed since.
 bool RecordsHold(const RenderBuffer& b)
 {
-    const auto& at = prepared.recordsAt;
-    return at.scale == b.GetScale() && at.offsetX == b.GetOffsetX() && at.offsetY == b.GetOffsetY() &&
-           at.others == GeometryWatch::OthersChanged() && at.styles == GeometryWatch::StyleChanges() &&
-           at.structure == GeometryWatch::StructureChanges();
+    const MemoKey now = KeyNow(&b, prepared.project);
+    return SameButStructure(prepared.recordsAt, now) && prepared.recordsAt.structureChanges == now.structureChanges;
 }
 
 // The records to keep the next strips in: those kept so far, unless they
@@ -351,12 +359,7 @@ RegionRecords& RecordsFor(const RenderBuffer& b)
 {
     if (!RecordsHold(b)) {
         prepared.records = RegionRecords{};
-        prepared.recordsAt = PreparedFor::RecordsAt{b.GetScale(),
-                                                    b.GetOffsetX(),
-                                                    b.GetOffsetY(),
-                                                    GeometryWatch::OthersChanged(),
-                                                    GeometryWatch::StyleChanges(),
-                                                    GeometryWatch::StructureChanges()};
+        prepared.recordsAt = KeyNow(&b, prepared.project);
     }
     return prepared.records;
 }

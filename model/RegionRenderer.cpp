@@ -531,6 +531,16 @@ void PaintInBands(RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& 
     PaintParts(target, scratch, area, BandsOf(target, area), plan, begin);
 }
 
+// What a paint of the whole page lays under the drawing: the background,
+// the page and the grid.
+void BeginPage(GL_Project& project, RenderBuffer& band, uint32_t background, uint32_t pageColor)
+{
+    band.Clear(background);
+    band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
+    if (GL_Net* grid = project.GetGrid())
+        grid->DrawContent(&band);
+}
+
 // The parts of area become what a paint of the whole page leaves there:
 // the background, the page, the grid and the drawing.
 void PaintPageParts(GL_Project& project, RenderBuffer& target, RenderBuffer& scratch, const DirtyRect& area,
@@ -539,12 +549,8 @@ void PaintPageParts(GL_Project& project, RenderBuffer& target, RenderBuffer& scr
     RegionRenderer::Plan plan(scratch, area, memo);
     for (GL_Object* child : project.GetChildren())
         plan.Whole(*child);
-    PaintParts(target, scratch, area, parts, plan, [&](RenderBuffer& band) {
-        band.Clear(background);
-        band.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
-        if (GL_Net* grid = project.GetGrid())
-            grid->DrawContent(&band);
-    });
+    PaintParts(target, scratch, area, parts, plan,
+               [&](RenderBuffer& band) { BeginPage(project, band, background, pageColor); });
 }
 
 // Squares of this side that an object taken out touched are painted again;
@@ -712,18 +718,6 @@ bool SameRect(const DirtyRect& a, const DirtyRect& b)
 
 } // namespace
 
-void RegionRenderer::PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                                DirtyRect area, ReachMemo* memo)
-{
-    PaintSide(project, object, target, scratch, area, memo, true, nullptr);
-}
-
-void RegionRenderer::PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                                DirtyRect area, ReachMemo* memo)
-{
-    PaintSide(project, object, target, scratch, area, memo, false, nullptr);
-}
-
 void RegionRenderer::PaintBelowAndAbove(GL_Project& project, GL_Object& object, RenderBuffer& below,
                                         RenderBuffer& above, RenderBuffer& scratch, DirtyRect area, ReachMemo* memo,
                                         RegionRecords* records)
@@ -792,10 +786,7 @@ bool RegionRenderer::PaintFromRecords(GL_Project& project, GL_Object& object, co
     RunOnThreads(int32_t(parts.size()), [&](int32_t index) {
         const Part& part = parts[size_t(index)];
         RenderBuffer view(scratch, part.rect);
-        view.Clear(background);
-        view.FillRect(pageColor, 0.0, 0.0, project.GetPageWidth(), project.GetPageHeight());
-        if (GL_Net* grid = project.GetGrid())
-            grid->DrawContent(&view);
+        BeginPage(project, view, background, pageColor);
         Plan::ReplayRecorded(part.strip->below, view, part.rect);
         object.Render(&view);
         Plan::ReplayRecorded(part.strip->above, view, part.rect);

@@ -44,21 +44,16 @@ public:
     static void PaintWhereShown(GL_Project& project, GL_Object& gone, RenderBuffer& target, RenderBuffer& scratch,
                                 DirtyRect area, uint32_t background, uint32_t pageColor, ReachMemo* memo = nullptr);
 
-    // The same for the buffers a drag composes (the application's prepare):
-    // within area, target becomes what Clear(white) and
-    // GL_Project::RenderBelow(object) leave there, or Clear(transparent) and
-    // GL_Project::RenderAbove(object).
-    // A memo, when given, keeps the bounds worked out (model/ReachMemo.h).
-    static void PaintBelow(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                           DirtyRect area, ReachMemo* memo = nullptr);
-    static void PaintAbove(GL_Project& project, GL_Object& object, RenderBuffer& target, RenderBuffer& scratch,
-                           DirtyRect area, ReachMemo* memo = nullptr);
-
-    // Both over one area of below and above (of one size). With records,
-    // the blends of both are kept there as a strip when both were painted
-    // from records and the area overlaps no strip kept; records that were
-    // kept for another object are dropped first. Past a limit of memory the
-    // object's records are dropped and no more are kept for it.
+    // The same for the buffers a drag composes (the application's prepare),
+    // over one area of below and above (of one size): within it, below
+    // becomes what Clear(white) and GL_Project::RenderBelow(object) leave
+    // there, above what Clear(transparent) and GL_Project::RenderAbove(object)
+    // do. A memo, when given, keeps the bounds worked out (model/
+    // ReachMemo.h). With records, the blends of both are kept there as a
+    // strip when both were painted from records and the area overlaps no
+    // strip kept; records that were kept for another object are dropped
+    // first. Past a limit of memory the object's records are dropped and no
+    // more are kept for it.
     static void PaintBelowAndAbove(GL_Project& project, GL_Object& object, RenderBuffer& below, RenderBuffer& above,
                                    RenderBuffer& scratch, DirtyRect area, ReachMemo* memo, RegionRecords* records);
 
